@@ -1,0 +1,43 @@
+#include "output.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace addr2en::cli {
+namespace {
+constexpr std::size_t kBlock = 1 << 16;
+}
+
+Output::Output(std::FILE* file) : file_(file) { buffer_.reserve(kBlock * 2); }
+
+void Output::Write(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kBlock) Flush();
+}
+
+void Output::Flush() {
+  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+    Fail();
+  }
+  buffer_.clear();
+  if (std::fflush(file_) != 0) Fail();
+}
+
+void Output::Fail() {
+  const int error = errno;
+  throw OutputError(std::string("cannot write to standard output: ") + std::strerror(error),
+                    error == EPIPE);
+}
+
+std::string ReadAll(std::FILE* in) {
+  std::string bytes;
+  char block[kBlock];
+  std::size_t got;
+  while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.append(block, got);
+  if (std::ferror(in)) {
+    throw std::runtime_error(std::string("cannot read standard input: ") + std::strerror(errno));
+  }
+  return bytes;
+}
+
+}  // namespace addr2en::cli

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Byte-level text operations. A text is a run of bytes (GBK); nothing here
+// knows of characters.
+namespace addr2en {
+
+// True for the bytes that trimming removes: 0x00 to 0x20.
+constexpr bool IsTrimByte(unsigned char byte) noexcept { return byte <= 0x20; }
+
+// `text` without the bytes 0x00-0x20 at either end; bytes from 0x7F up are
+// never removed.
+std::string_view Trimmed(std::string_view text) noexcept;
+
+// 1-based position of the first occurrence of `needle` in `haystack`, compared
+// byte for byte; 0 when `needle` is empty, longer than `haystack`, or absent.
+std::size_t PositionOf(std::string_view needle, std::string_view haystack) noexcept;
+
+// True when `needle` occurs in `haystack` (an empty text occurs in none).
+inline bool Contains(std::string_view haystack, std::string_view needle) noexcept {
+  return PositionOf(needle, haystack) > 0;
+}
+
+}  // namespace addr2en
