@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addr2en/converter.h"
+#include "addr2en/errors.h"
+#include "addr2en/pinyin_table.h"
+#include "support/test_support.h"
+
+namespace addr2en {
+namespace {
+
+using test::Gbk;
+
+// A pinyin table from UTF-8 lines, written in GBK with CR LF.
+PinyinTable TableOf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += Gbk(line) + "\r\n";
+  return PinyinTable::FromLines(LineList::FromText(text));
+}
+
+TEST(PinyinTable, ReadingsOfACharacterMergeInFileOrder) {
+  struct Case {
+    std::vector<std::string> readings;
+    std::string contribution;
+  };
+  const std::vector<Case> cases = {
+      {{"bei"}, "bei"},
+      {{"qu", "ou"}, "(qu ou)"},
+      {{"zhong", "zhong"}, "zhong"},
+      {{"hu", "huo"}, "huo"},  // a reading inside another is swallowed
+      {{"huo", "hu"}, "huo"},
+      {{"e", "he"}, "he"},
+      {{"he", "huo", "hu", "hai"}, "(he huo hai)"},
+      {{"hu", "he", "huo"}, "(hu he huo)"},
+      {{"xing hang"}, "(xing hang)"},
+      {{"a", "e", "ae"}, "(a e ae)"},
+      {{"", "zhong"}, "zhong"},
+      {{"zhong", ""}, "(zhong )"},
+      {{"zhong", "", "chong"}, "(zhong  chong)"},
+      {{" \tzhong \t"}, "zhong"},  // blanks and tabs around a reading go
+      {{""}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    for (const std::string& r : c.readings) lines.push_back("重" + r);
+    const PinyinTable table = TableOf(lines);
+    const std::string key = Gbk("重");
+    const std::string* found =
+        table.Find(static_cast<unsigned char>(key[0]), static_cast<unsigned char>(key[1]));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(*found, c.contribution) << ::testing::PrintToString(c.readings);
+  }
+}
+
+TEST(PinyinTable, Transliterates) {
+  const PinyinTable table =
+      TableOf({"北bei", "京jing", "号 hao", "区qu", "区ou", "空", " 东dong", "西", "西xi"});
+  struct Case {
+    std::string text;  // UTF-8, converted to GBK
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"abc", "Abc"},
+      {"12B08", "12B08"},
+      {"北京", "Beijing"},
+      {"2号", "2hao"},
+      {"区京", "(qu ou)jing"},  // no capital after a parenthesis
+      {"北空京", "Beijing"},    // a character whose readings are empty is dropped
+      {"东", "东"},             // a line with a blank before its character never matches
+      {"西", "Xi"},
+      {"北 京\r\n", "Bei jing\r\n"},
+      {"北，１２", "Bei，１２"},  // characters the table does not list are kept
+  };
+  for (const Case& c : cases) EXPECT_EQ(table.Transliterate(Gbk(c.text)), Gbk(c.result)) << c.text;
+}
+
+TEST(PinyinTable, WalksWholeCharactersAndNeverSplitsOne) {
+  // A table line for every pair of bytes the walk could wrongly take.
+  const PinyinTable table = TableOf({"北bei"});
+  const std::string bei = Gbk("北");
+  const std::string gbkOnly = "\x81\x40";           // lead byte below 0xA1
+  const std::string fourByte = "\x81\x30\x81\x30";  // GB18030 four-byte character
+  const std::string oddTail = "\xB1";               // lone lead byte at the end
+  EXPECT_EQ(table.Transliterate(gbkOnly + bei), gbkOnly + "bei");
+  EXPECT_EQ(table.Transliterate(fourByte + bei + oddTail), fourByte + "bei" + oddTail);
+  // The second byte of 丂 and the first of 北 would form a pair byte by byte.
+  const PinyinTable shifted = PinyinTable::FromLines(
+      LineList::FromText(std::string("\x40\xB1") + "x\r\n" + "\xB1\xB1y\r\n"));
+  EXPECT_EQ(shifted.Transliterate(gbkOnly + "\xB1\xB1"), gbkOnly + "y");
+}
+
+TEST(HanziToPinyin, ReadsItsTableAtEveryCall) {
+  const test::TempDir dir;
+  const std::string path = dir.Write("py.txt", Gbk("北bei\r\n"));
+  EXPECT_EQ(HanziToPinyin(path, Gbk("北")), "Bei");
+  dir.Write("py.txt", Gbk("北bai\r\n"));
+  EXPECT_EQ(HanziToPinyin(path, Gbk("北")), "Bai");
+
+  const std::string missing = (dir.path() / "none.txt").string();
+  EXPECT_THROW(HanziToPinyin(missing, ""), EFOpenError);  // also for an empty text
+}
+
+TEST(CapitalizeFirst, OnlyALowercaseFirstByteChanges) {
+  EXPECT_EQ(CapitalizeFirst("abc"), "Abc");
+  EXPECT_EQ(CapitalizeFirst("z"), "Z");
+  EXPECT_EQ(CapitalizeFirst("Abc"), "Abc");
+  EXPECT_EQ(CapitalizeFirst("(qu ou)"), "(qu ou)");
+  EXPECT_EQ(CapitalizeFirst("\xE1x"), "\xE1x");
+  EXPECT_EQ(CapitalizeFirst(""), "");
+}
+
+}  // namespace
+}  // namespace addr2en
