@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""Writes the pinyin table py.txt from Unihan's readings and hand corrections.
+
+Usage: make_py_table.py [--unihan FILE] [--corrections FILE] [--output FILE]
+
+The defaults are Debian's unicode-data copy of Unihan_Readings.txt.bz2, the
+corrections file beside this tool's folder and data/py.txt. The output is a
+pure function of the two inputs, so the committed table can be checked by
+regenerating it. See data/README.md for the reading rules.
+"""
+
+import argparse
+import bz2
+import re
+import sys
+import unicodedata
+from pathlib import Path
+
+DATA = Path(__file__).resolve().parent.parent
+DEFAULT_UNIHAN = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
+DEFAULT_CORRECTIONS = DATA / "pinyin_corrections.txt"
+DEFAULT_OUTPUT = DATA / "py.txt"
+
+# A second reading is kept only when the frequency list shows it in real use:
+# at least this share of the main reading's count and this many occurrences.
+# Below that it is a literary or dialect reading that would put parentheses
+# around the character in every address that holds it.
+SECOND_READING_SHARE = 0.05
+SECOND_READING_MIN_COUNT = 30
+
+SYLLABLE = re.compile(r"^[a-zü]+$")
+
+# CJK punctuation that compatibility normalisation leaves alone, with the mark
+# an English address carries in its place. Blanks never appear: the engine
+# shows a reading that holds a blank in parentheses, and trims it away at the
+# ends anyway, so a mark that should just vanish gets an empty reading.
+PUNCTUATION = {
+    "\u3000": "",  # ideographic space: the parts are divided by keywords already
+    "\u3001": ",",  # enumeration comma
+    "\u3002": ".",  # full stop
+    "\u00b7": "-",  # middle dot between the words of a transliterated name
+    "\u30fb": "-",  # katakana middle dot, the same use
+    "\u2014": "-",  # dashes in number ranges (1—3号)
+    "\u2015": "-",
+    "\u2013": "-",
+    "\u2012": "-",
+    "\u301c": "-",  # wave dash, likewise a range
+    "\u2026": "...",
+    "\u2025": "..",
+    "\u2018": "'",
+    "\u2019": "'",
+    "\u201c": '"',
+    "\u201d": '"',
+    "\u3008": '"',  # angle and title brackets quote names
+    "\u3009": '"',
+    "\u300a": '"',
+    "\u300b": '"',
+    "\u300c": '"',
+    "\u300d": '"',
+    "\u300e": '"',
+    "\u300f": '"',
+    "\u3014": "(",
+    "\u3015": ")",
+    "\u3016": "[",
+    "\u3017": "]",
+    "\u3010": "[",
+    "\u3011": "]",
+    "\u2116": "No.",  # numero sign, a house number
+}
+
+
+def toneless(syllable):
+    """Lower-case pinyin without tone marks; ü keeps its diaeresis."""
+    decomposed = unicodedata.normalize("NFD", syllable.strip().lower())
+    kept = []
+    for ch in decomposed:
+        if unicodedata.combining(ch):
+            if ch == "\u0308" and kept and kept[-1] == "u":
+                kept.append(ch)
+            continue
+        kept.append(ch)
+    result = unicodedata.normalize("NFC", "".join(kept))
+    return result if SYLLABLE.match(result) else None
+
+
+def unique(items):
+    seen = []
+    for item in items:
+        if item and item not in seen:
+            seen.append(item)
+    return seen
+
+
+def read_unihan(path):
+    """Per code point: field name -> raw value, for the fields used here."""
+    wanted = {"kMandarin", "kHanyuPinlu", "kTGHZ2013", "kXHC1983", "kHanyuPinyin"}
+    fields = {}
+    with bz2.open(path, "rt", encoding="utf-8") as source:
+        for line in source:
+            if line.startswith("#") or not line.strip():
+                continue
+            code, field, value = line.rstrip("\n").split("\t", 2)
+            if field in wanted:
+                fields.setdefault(int(code[2:], 16), {})[field] = value
+    return fields
+
+
+def indexed_readings(value):
+    """Readings of a dictionary field: 'page.pos:r1,r2 page.pos:r3'."""
+    result = []
+    for entry in value.split():
+        for reading in entry.split(":", 1)[-1].split(","):
+            result.append(toneless(reading))
+    return unique(result)
+
+
+def frequencies(value):
+    """kHanyuPinlu 'zhǎng(1879) cháng(1179)' -> {zhang: 1879, chang: 1179}."""
+    counts = {}
+    for reading, count in re.findall(r"([^\s(]+)\((\d+)\)", value):
+        syllable = toneless(reading)
+        if syllable:
+            counts[syllable] = counts.get(syllable, 0) + int(count)
+    return counts
+
+
+def inside_another(reading, kept):
+    """True when `reading` and a kept reading contain one another as GBK bytes,
+    which would make the engine's merge swallow one of them."""
+    encoded = reading.encode("gbk")
+    return any(encoded in other.encode("gbk") or other.encode("gbk") in encoded for other in kept)
+
+
+def choose_readings(entry):
+    """The readings a character takes in a place name, most used first."""
+    standard = unique(
+        indexed_readings(entry.get("kTGHZ2013", "")) + indexed_readings(entry.get("kXHC1983", ""))
+    )
+    mandarin = unique(toneless(r) for r in entry.get("kMandarin", "").split())
+    counts = frequencies(entry.get("kHanyuPinlu", ""))
+    if counts:
+        ranked = sorted(counts, key=lambda r: -counts[r])
+        chosen = [ranked[0]]
+        for reading in ranked[1:]:
+            if (
+                reading in standard
+                and counts[reading] >= SECOND_READING_SHARE * counts[ranked[0]]
+                and counts[reading] >= SECOND_READING_MIN_COUNT
+                and not inside_another(reading, chosen)
+            ):
+                chosen.append(reading)
+        return chosen
+    for candidates in (mandarin, standard, indexed_readings(entry.get("kHanyuPinyin", ""))):
+        if candidates:
+            return candidates[:1]
+    return []
+
+
+def read_corrections(path):
+    """Hand corrections: 'character reading reading ...' per line, # comments."""
+    corrections = {}
+    with open(path, encoding="utf-8") as source:
+        for number, line in enumerate(source, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            character, *readings = line.split()
+            if len(character) != 1 or not readings:
+                raise SystemExit(f"{path}:{number}: expected a character and its readings")
+            for reading in readings:
+                if not SYLLABLE.match(reading):
+                    raise SystemExit(f"{path}:{number}: '{reading}' is not a toneless syllable")
+            corrections[character] = readings
+    return corrections
+
+
+def gbk_characters():
+    """Every two-byte GBK code with the character it stands for, in code order."""
+    for lead in range(0x81, 0xFF):
+        for trail in range(0x40, 0xFF):
+            if trail == 0x7F:
+                continue
+            code = bytes((lead, trail))
+            try:
+                character = code.decode("gbk")
+            except UnicodeDecodeError:
+                continue
+            if len(character) == 1:
+                yield code, character
+
+
+def is_ideograph(character):
+    return unicodedata.name(character, "").startswith("CJK ") and "IDEOGRAPH" in unicodedata.name(
+        character, ""
+    )
+
+
+def symbol_reading(character):
+    """ASCII twin of a full-width or compatibility form, or None to leave it."""
+    if character in PUNCTUATION:
+        return PUNCTUATION[character]
+    folded = unicodedata.normalize("NFKC", character)
+    if folded == character or not folded.isascii() or not folded.isprintable():
+        return None
+    folded = folded.strip()
+    return None if " " in folded else folded
+
+
+def build_table(unihan, corrections):
+    lines = []
+    unused = dict(corrections)
+    for code, character in gbk_characters():
+        if character in corrections:
+            readings = unused.pop(character)
+        elif character == "\u3007":  # the zero of written numbers
+            readings = ["ling"]
+        elif is_ideograph(character):
+            entry = unihan.get(ord(character))
+            if entry is None:
+                entry = unihan.get(ord(unicodedata.normalize("NFKC", character)), {})
+            readings = choose_readings(entry)
+            if not readings:
+                # Japanese-only forms without any Mandarin reading; the
+                # engine copies an unlisted character unchanged.
+                continue
+        else:
+            reading = symbol_reading(character)
+            if reading is None:
+                continue
+            readings = [reading]
+        for i, reading in enumerate(readings):
+            if inside_another(reading, readings[:i]):
+                raise SystemExit(f"{character}: readings {readings} contain one another")
+        lines.extend(code + reading.encode("gbk") for reading in readings)
+    if unused:
+        raise SystemExit(f"corrections for characters outside GBK: {''.join(unused)}")
+    return b"\n".join(lines) + b"\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--unihan", type=Path, default=DEFAULT_UNIHAN)
+    parser.add_argument("--corrections", type=Path, default=DEFAULT_CORRECTIONS)
+    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
+    args = parser.parse_args()
+    table = build_table(read_unihan(args.unihan), read_corrections(args.corrections))
+    args.output.write_bytes(table)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
