@@ -11,7 +11,6 @@ const char* const kHelp =
     "\n"
     "Turns Chinese postal addresses into English, smallest unit first:\n"
     "  addr2en 中国北京市海淀区青松路丽景庄园,2号12B08\n"
-    "  12B08,No. 2,Lijingzhuang Garden,Qingsong Road,Haidian District,Beijing,China\n"
     "\n"
     "Each ADDRESS is converted and printed on a line of its own. Without one,\n"
     "every line of standard input is an address and gets one result line, in\n"
