@@ -1,51 +1,68 @@
 #include "addr2en/line_list.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "addr2en/errors.h"
+#include "line_scan.h"
 
 namespace addr2en {
+namespace {
+
+// Closes the descriptor on every way out.
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) noexcept : fd_(fd) {}
+  ~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  int get() const noexcept { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
 
 std::string ReadTableFile(const std::string& path) {
-  // Only a regular file is a table: a folder cannot be read, and opening a
-  // FIFO or a device would block or never end.
-  std::error_code error;
-  const auto status = std::filesystem::status(std::filesystem::path(path), error);
-  if (error || !std::filesystem::is_regular_file(status)) throw EFOpenError(path);
-
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  if (!in.is_open()) throw EFOpenError(path);
-  std::string bytes;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EFOpenError(path);
+  // Non-blocking, so that opening a FIFO cannot hang; only a regular file is
+  // a table (a folder cannot be read, a FIFO or a device might never end).
+  const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    throw EFOpenError(path);
+  }
+  // One read of the size the file has now; a file that grows meanwhile is
+  // read on to its end.
+  std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+  std::size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got = ::read(file.get(), bytes.data() + have, bytes.size() - have);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw EFOpenError(path);
+    }
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  bytes.resize(have);
   return bytes;
 }
 
 LineList LineList::Load(const std::string& path) { return FromText(ReadTableFile(path)); }
 
 LineList LineList::FromText(std::string text) {
-  // The text ends at its first NUL byte.
-  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-
   LineList list;
   list.text_ = std::move(text);
-  const std::string& t = list.text_;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i] != '\r' && t[i] != '\n') continue;
-    list.lines_.emplace_back(lineStart, i - lineStart);
-    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    lineStart = i + 1;
-  }
-  // Text after the last break is one more line; a break at the very end adds none.
-  if (lineStart < t.size()) list.lines_.emplace_back(lineStart, t.size() - lineStart);
+  detail::ScanLines<false>(list.text_, [&](std::size_t begin, std::size_t end, std::size_t) {
+    list.lines_.emplace_back(begin, end - begin);
+  });
   return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include "addr2en/gbk.h"
 #include "addr2en/text.h"
+#include "line_scan.h"
 
 namespace addr2en {
 
@@ -17,45 +18,82 @@ void MergeReading(std::string& collected, std::string_view reading) {
   // Otherwise the reading already lies inside the collection.
 }
 
-PinyinTable::PinyinTable() : index_(65536, 0) {}
+PinyinTable PinyinTable::Load(const std::string& path) {
+  return FromText(ReadTableFile(path), nullptr);
+}
 
-PinyinTable PinyinTable::Load(const std::string& path) { return FromLines(LineList::Load(path)); }
+PinyinTable PinyinTable::Load(const std::string& path, const BytePairSet& needed) {
+  return FromText(ReadTableFile(path), &needed);
+}
 
 PinyinTable PinyinTable::FromLines(const LineList& lines) {
   PinyinTable table;
-  for (std::size_t i = 0; i < lines.Count(); ++i) {
-    const std::string_view line = lines[i];
-    if (line.size() < 2) continue;
-    const unsigned key =
-        (static_cast<unsigned char>(line[0]) << 8) | static_cast<unsigned char>(line[1]);
-    std::uint32_t& slot = table.index_[key];
-    if (slot == 0) {
-      table.contributions_.emplace_back();
-      slot = static_cast<std::uint32_t>(table.contributions_.size());
+  for (std::size_t i = 0; i < lines.Count(); ++i) table.AddLine(lines[i]);
+  table.Finish();
+  return table;
+}
+
+PinyinTable PinyinTable::FromText(std::string_view text, const BytePairSet* needed) {
+  PinyinTable table;
+  detail::ScanLines<false>(text, [&](std::size_t begin, std::size_t end, std::size_t) {
+    if (end - begin < 2) return;
+    if (needed != nullptr && !needed->HasPair(static_cast<unsigned char>(text[begin]),
+                                              static_cast<unsigned char>(text[begin + 1]))) {
+      return;
     }
-    MergeReading(table.contributions_[slot - 1], Trimmed(line.substr(2)));
+    table.AddLine(text.substr(begin, end - begin));
+  });
+  table.Finish();
+  return table;
+}
+
+void PinyinTable::AddLine(std::string_view line) {
+  if (line.size() < 2) return;
+  const auto lead = static_cast<unsigned char>(line[0]);
+  const auto trail = static_cast<unsigned char>(line[1]);
+  std::uint32_t& block = leadBlock_[lead];
+  if (block == 0) {
+    slots_.resize(slots_.size() + 256, 0);
+    block = static_cast<std::uint32_t>(slots_.size() / 256);
   }
-  for (std::string& contribution : table.contributions_) {
+  std::uint32_t& slot = slots_[(block - 1) * 256 + trail];
+  if (slot == 0) {
+    contributions_.emplace_back(Trimmed(line.substr(2)));
+    slot = static_cast<std::uint32_t>(contributions_.size());
+    return;
+  }
+  MergeReading(contributions_[slot - 1], Trimmed(line.substr(2)));
+}
+
+void PinyinTable::Finish() {
+  for (std::string& contribution : contributions_) {
     if (contribution.find(' ') != std::string::npos) contribution = '(' + contribution + ')';
   }
-  return table;
 }
 
 void PinyinTable::AppendTransliteration(std::string_view text, std::string& out) const {
   const std::size_t first = out.size();
-  for (std::size_t i = 0; i < text.size();) {
+  const std::size_t size = text.size();
+  std::size_t copyFrom = 0;  // bytes not yet copied start here
+  for (std::size_t i = 0; i < size;) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    // Bytes below 0x81 are one-byte characters: copied in runs, not looked up.
+    if (lead < 0x81) {
+      ++i;
+      continue;
+    }
     const std::size_t length = CharLengthAt(text, i);
-    const std::string* contribution = length == 2 ? Find(static_cast<unsigned char>(text[i]),
-                                                         static_cast<unsigned char>(text[i + 1]))
-                                                  : nullptr;
+    const std::string* contribution =
+        length == 2 ? Find(lead, static_cast<unsigned char>(text[i + 1])) : nullptr;
     // A character the table does not list is kept as it is, never dropped.
     if (contribution != nullptr) {
+      out.append(text.data() + copyFrom, i - copyFrom);
       out += *contribution;
-    } else {
-      out.append(text, i, length);
+      copyFrom = i + length;
     }
     i += length;
   }
+  out.append(text.data() + copyFrom, size - copyFrom);
   if (out.size() > first && out[first] >= 'a' && out[first] <= 'z') out[first] -= 'a' - 'A';
 }
 

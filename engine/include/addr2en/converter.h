@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "addr2en/byte_pair_set.h"
 #include "addr2en/keyword_table.h"
 #include "addr2en/pinyin_table.h"
 
@@ -13,7 +15,8 @@ namespace addr2en {
 std::string CapitalizeFirst(std::string text);
 
 // Spells `text` in pinyin with the table at `pyPath`, read afresh for this
-// call (also for an empty text, so a missing table always fails). Two-byte
+// call (also for an empty text, so a missing table always fails); only the
+// characters of `text` are merged from it. Two-byte
 // characters the table lists become their readings, several readings as
 // "(a b)"; every other character is copied whole. Raises EFOpenError.
 std::string HanziToPinyin(const std::string& pyPath, const std::string& text);
@@ -22,15 +25,22 @@ std::string HanziToPinyin(const std::string& pyPath, const std::string& text);
 // piece needs it and kept for the rest of the conversion (or of a batch).
 class LazyPinyinTable {
  public:
+  // Every character of the table.
   explicit LazyPinyinTable(std::string path) : path_(std::move(path)) {}
+  // Only the characters that are byte pairs of `needed`: enough for any
+  // text whose pairs all lie in `needed`, such as the pieces of an address.
+  LazyPinyinTable(std::string path, const BytePairSet& needed)
+      : path_(std::move(path)), needed_(std::make_unique<BytePairSet>(needed)) {}
   const PinyinTable& Get();
 
  private:
   std::string path_;
+  std::unique_ptr<BytePairSet> needed_;
   std::optional<PinyinTable> table_;
 };
 
-// Converts `address` with tables already loaded: the address is cut at the
+// Converts `address` with tables already loaded (AddressConverter, which
+// keeps its buffers between addresses, does the work): the address is cut at the
 // keyword that begins first in what is left; each piece is put in front of
 // those made before, joined by ","; runs of commas collapse to one. Raises
 // EConvertError (malformed keyword line, non-empty address only) and

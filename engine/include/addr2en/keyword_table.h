@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "addr2en/byte_pair_set.h"
 #include "addr2en/line_list.h"
 
 namespace addr2en {
@@ -18,10 +21,11 @@ enum TKeywordKind : int {
   kkTermBefore = 2,  // the term, a blank, pinyin of the text before
 };
 
+// One parsed keyword line. The views point into the table that holds it.
 struct KeywordLine {
   int kind = 0;  // the kind digit, 0-9; 3-9 make an empty piece
-  std::string keyword;
-  std::string term;
+  std::string_view keyword;
+  std::string_view term;
 };
 
 // The keyword table: one keyword line per line of the file,
@@ -30,14 +34,22 @@ struct KeywordLine {
 // 0x00-0x20. An empty keyword never matches.
 class KeywordTable {
  public:
+  // Every line of the file at `path`. Raises EFOpenError.
   static KeywordTable Load(const std::string& path);
+  // Only the lines whose keyword can occur in a text with the byte pairs
+  // `occurring` are kept for the scan (the malformed-line check still sees
+  // every line): a conversion of one short address need not index thousands
+  // of keywords it cannot meet. Raises EFOpenError.
+  static KeywordTable Load(const std::string& path, const BytePairSet& occurring);
   static KeywordTable FromLines(const LineList& lines);
+  static KeywordTable FromText(std::string text, const BytePairSet* occurring = nullptr);
 
   // Raises EConvertError for the first malformed line in file order, if any.
   // A malformed table fails every non-empty address and no empty one, so the
   // check is the caller's to make at the first pass.
   void CheckWellFormed() const;
 
+  // The keyword lines kept, in file order.
   const std::vector<KeywordLine>& Lines() const noexcept { return lines_; }
 
   struct Match {
@@ -49,16 +61,35 @@ class KeywordTable {
   // first, ties to the earlier line. An occurrence counts only where it
   // begins and ends on a character boundary of `rest` (characters divided
   // from its first byte, as CharLengthAt does), and only when it begins
-  // before the last byte of `rest`.
+  // before the last byte of `rest`. One walk over `rest`, trying at each
+  // character start only the keywords that begin with its bytes.
   std::optional<Match> FindFirst(std::string_view rest) const;
 
  private:
+  KeywordTable() = default;
+  void Parse(const BytePairSet* occurring);
+  void BuildTrie();
+  std::uint32_t Child(std::uint32_t node, unsigned char byte) const noexcept;
+
+  static constexpr std::uint32_t kNoLine = 0xFFFFFFFF;
+
+  std::unique_ptr<std::string> text_;  // the file's bytes; lines_ views into it
   std::vector<KeywordLine> lines_;
   std::optional<std::string> firstMalformedKindText_;
-  // Keyword lines bucketed by their first byte; one-byte keywords and longer
-  // ones by their first two bytes. Each bucket lists line indices in file order.
-  std::vector<std::uint32_t> bucketStart_;  // 65536 + 256 + 1 offsets
-  std::vector<std::uint32_t> bucketLines_;
+
+  // A byte trie of the keywords. Node 0 is the root; its children are looked
+  // up directly, deeper edges in one open-addressing hash of (node, byte).
+  struct Node {
+    std::uint32_t line = kNoLine;  // earliest line whose keyword ends here
+    std::uint32_t children = 0;
+  };
+  std::vector<Node> nodes_;
+  std::array<std::uint32_t, 256> rootChild_{};
+  std::vector<std::uint64_t> edges_;  // (node << 8 | byte) << 32 | child; ~0 = empty
+  std::uint64_t edgeMask_ = 0;
+  // First two bytes of every keyword of two bytes or more, to skip the hash
+  // at the many character starts that begin no keyword.
+  BytePairSet starts_;
 };
 
 }  // namespace addr2en

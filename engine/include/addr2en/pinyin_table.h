@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "addr2en/byte_pair_set.h"
 #include "addr2en/line_list.h"
 
 namespace addr2en {
@@ -23,13 +25,21 @@ void MergeReading(std::string& collected, std::string_view reading);
 // order; a collection holding a blank is shown in parentheses.
 class PinyinTable {
  public:
+  // Every character of the file at `path`. Raises EFOpenError.
   static PinyinTable Load(const std::string& path);
+  // Only the characters that are byte pairs of `needed`; the others are left
+  // out as if the file had no line for them. One conversion of a short
+  // address merges a handful of characters, not the whole table.
+  static PinyinTable Load(const std::string& path, const BytePairSet& needed);
   static PinyinTable FromLines(const LineList& lines);
+  static PinyinTable FromText(std::string_view text, const BytePairSet* needed = nullptr);
 
   // What the two-byte character lead/trail contributes, or nullptr when no
   // line of the table belongs to it.
   const std::string* Find(unsigned char lead, unsigned char trail) const noexcept {
-    const std::uint32_t slot = index_[(static_cast<unsigned>(lead) << 8) | trail];
+    const std::uint32_t block = leadBlock_[lead];
+    if (block == 0) return nullptr;
+    const std::uint32_t slot = slots_[(block - 1) * 256 + trail];
     return slot == 0 ? nullptr : &contributions_[slot - 1];
   }
 
@@ -41,8 +51,15 @@ class PinyinTable {
   std::string Transliterate(std::string_view text) const;
 
  private:
-  PinyinTable();
-  std::vector<std::uint32_t> index_;  // 65536 slots: 0 = no line, else 1 + contribution
+  PinyinTable() = default;
+  void AddLine(std::string_view line);
+  void Finish();
+
+  // Two levels, so that a table of a few characters costs a few small blocks:
+  // leadBlock_[lead] is 0 or 1 + the block of 256 trail slots; a slot is 0
+  // (no line) or 1 + the index of the character's contribution.
+  std::array<std::uint32_t, 256> leadBlock_{};
+  std::vector<std::uint32_t> slots_;
   std::vector<std::string> contributions_;
 };
 
