@@ -30,21 +30,25 @@ SECOND_READING_MIN_COUNT = 30
 
 SYLLABLE = re.compile(r"^[a-zü]+$")
 
-# CJK punctuation that compatibility normalisation leaves alone, with the mark
-# an English address carries in its place. Blanks never appear: the engine
-# shows a reading that holds a blank in parentheses, and trims it away at the
-# ends anyway, so a mark that should just vanish gets an empty reading.
+# Marks whose reading is not their compatibility form, with what an English
+# address carries in their place. Blanks never appear: the engine shows a
+# reading that holds a blank in parentheses and trims it away at the ends, so
+# a mark that should vanish gets an empty reading. The marks that divide the
+# parts of an address vanish: the translator already puts a comma between
+# the parts it finds, and a comma kept in front of a name would leave the
+# name without its capital (",dongcheng District").
 PUNCTUATION = {
-    "\u3000": "",  # ideographic space: the parts are divided by keywords already
-    "\u3001": ",",  # enumeration comma
-    "\u3002": ".",  # full stop
+    "\u3000": "",  # ideographic space
+    "\uff0c": "",  # full-width comma
+    "\u3001": "",  # enumeration comma
+    "\u3002": "",  # full stop: an address ends without one
+    "\uff5e": "-",  # full-width tilde, a range (1～3号)
     "\u00b7": "-",  # middle dot between the words of a transliterated name
     "\u30fb": "-",  # katakana middle dot, the same use
     "\u2014": "-",  # dashes in number ranges (1—3号)
     "\u2015": "-",
     "\u2013": "-",
     "\u2012": "-",
-    "\u301c": "-",  # wave dash, likewise a range
     "\u2026": "...",
     "\u2025": "..",
     "\u2018": "'",
@@ -132,25 +136,34 @@ def inside_another(reading, kept):
 
 
 def choose_readings(entry):
-    """The readings a character takes in a place name, most used first."""
-    standard = unique(
-        indexed_readings(entry.get("kTGHZ2013", "")) + indexed_readings(entry.get("kXHC1983", ""))
+    """The readings a character takes in a place name, most used first.
+
+    The modern national norm (kTGHZ2013, else kXHC1983) decides which readings
+    are standard; the frequency list (kHanyuPinlu) ranks them where it knows
+    the character, and the customary reading (kMandarin) elsewhere. Only the
+    frequency list can add a second reading, and only a standard one.
+    """
+    standard = indexed_readings(entry.get("kTGHZ2013", "")) or indexed_readings(
+        entry.get("kXHC1983", "")
     )
     mandarin = unique(toneless(r) for r in entry.get("kMandarin", "").split())
+    fallback = indexed_readings(entry.get("kHanyuPinyin", ""))
     counts = frequencies(entry.get("kHanyuPinlu", ""))
-    if counts:
-        ranked = sorted(counts, key=lambda r: -counts[r])
+    ranked = sorted(
+        (r for r in counts if not standard or r in standard), key=lambda r: -counts[r]
+    )
+    if ranked:
         chosen = [ranked[0]]
         for reading in ranked[1:]:
             if (
-                reading in standard
-                and counts[reading] >= SECOND_READING_SHARE * counts[ranked[0]]
+                counts[reading] >= SECOND_READING_SHARE * counts[ranked[0]]
                 and counts[reading] >= SECOND_READING_MIN_COUNT
                 and not inside_another(reading, chosen)
             ):
                 chosen.append(reading)
         return chosen
-    for candidates in (mandarin, standard, indexed_readings(entry.get("kHanyuPinyin", ""))):
+    customary = [r for r in mandarin if not standard or r in standard]
+    for candidates in (customary, standard, mandarin, fallback):
         if candidates:
             return candidates[:1]
     return []
@@ -210,15 +223,15 @@ def build_table(unihan, corrections):
     lines = []
     unused = dict(corrections)
     for code, character in gbk_characters():
-        if character in corrections:
-            readings = unused.pop(character)
-        elif character == "\u3007":  # the zero of written numbers
+        if character == "\u3007":  # the zero of written numbers
             readings = ["ling"]
         elif is_ideograph(character):
             entry = unihan.get(ord(character))
             if entry is None:
                 entry = unihan.get(ord(unicodedata.normalize("NFKC", character)), {})
             readings = choose_readings(entry)
+            if character in corrections:
+                readings = unused.pop(character)
             if not readings:
                 # Japanese-only forms without any Mandarin reading; the
                 # engine copies an unlisted character unchanged.
