@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pinyin table py.txt from Unihan's readings and hand corrections.
 
-Usage: make_py_table.py [--unihan FILE] [--corrections FILE] [--output FILE]
+Usage: make_py_table.py [--unihan FILE] [--corrections FILE] [--output FILE] [--check]
 
 The defaults are Debian's unicode-data copy of Unihan_Readings.txt.bz2, the
 corrections file beside this tool's folder and data/py.txt. The output is a
@@ -255,10 +255,23 @@ def main():
     parser.add_argument("--unihan", type=Path, default=DEFAULT_UNIHAN)
     parser.add_argument("--corrections", type=Path, default=DEFAULT_CORRECTIONS)
     parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
+    parser.add_argument(
+        "--check", action="store_true", help="compare with the output file instead of writing it"
+    )
     args = parser.parse_args()
     table = build_table(read_unihan(args.unihan), read_corrections(args.corrections))
-    args.output.write_bytes(table)
-    return 0
+    if not args.check:
+        args.output.write_bytes(table)
+        return 0
+    shipped = args.output.read_bytes() if args.output.exists() else b""
+    if shipped == table:
+        return 0
+    old, new = shipped.split(b"\n"), table.split(b"\n")
+    first = next((i for i, pair in enumerate(zip(old, new)) if pair[0] != pair[1]), None)
+    where = f"line {first + 1}" if first is not None else f"length ({len(old)} vs {len(new)} lines)"
+    print(f"{args.output} differs from what the generator writes, first at {where};", file=sys.stderr)
+    print(f"regenerate it with {Path(__file__).name}", file=sys.stderr)
+    return 1
 
 
 if __name__ == "__main__":
