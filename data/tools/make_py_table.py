@@ -6,7 +6,8 @@ Usage: make_py_table.py [--unihan FILE] [--corrections FILE] [--output FILE] [--
 The defaults are Debian's unicode-data copy of Unihan_Readings.txt.bz2, the
 corrections file beside this tool's folder and data/py.txt. The output is a
 pure function of the two inputs, so the committed table can be checked by
-regenerating it. See data/README.md for the reading rules.
+regenerating it. See data/README.md for the reading rules; the Unihan data
+is used under the Unicode License v3 (data/LICENSE-Unicode.txt).
 """
 
 import argparse
