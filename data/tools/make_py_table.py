@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the pinyin table py.txt from Unihan's readings and hand corrections.
 
-Usage: make_py_table.py [--unihan FILE] [--corrections FILE] [--output FILE] [--check]
+Usage: make_py_table.py [--unihan FILE] [--variants FILE] [--corrections FILE]
+                        [--output FILE] [--check]
 
-The defaults are Debian's unicode-data copy of Unihan_Readings.txt.bz2, the
-corrections file beside this tool's folder and data/py.txt. The output is a
+The defaults are Debian's unicode-data copies of Unihan_Readings.txt.bz2 and
+Unihan_Variants.txt.bz2, data/pinyin_corrections.txt and data/py.txt. The output is a
 pure function of the two inputs, so the committed table can be checked by
 regenerating it. See data/README.md for the reading rules; the Unihan data
 is used under the Unicode License v3 (data/LICENSE-Unicode.txt).
@@ -19,6 +20,7 @@ from pathlib import Path
 
 DATA = Path(__file__).resolve().parent.parent
 DEFAULT_UNIHAN = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
+DEFAULT_VARIANTS = Path("/usr/share/unicode/Unihan_Variants.txt.bz2")
 DEFAULT_CORRECTIONS = DATA / "pinyin_corrections.txt"
 DEFAULT_OUTPUT = DATA / "py.txt"
 
@@ -96,17 +98,25 @@ def unique(items):
     return seen
 
 
-def read_unihan(path):
+def read_unihan(*paths):
     """Per code point: field name -> raw value, for the fields used here."""
-    wanted = {"kMandarin", "kHanyuPinlu", "kTGHZ2013", "kXHC1983", "kHanyuPinyin"}
+    wanted = {
+        "kMandarin",
+        "kHanyuPinlu",
+        "kTGHZ2013",
+        "kXHC1983",
+        "kHanyuPinyin",
+        "kSimplifiedVariant",
+    }
     fields = {}
-    with bz2.open(path, "rt", encoding="utf-8") as source:
-        for line in source:
-            if line.startswith("#") or not line.strip():
-                continue
-            code, field, value = line.rstrip("\n").split("\t", 2)
-            if field in wanted:
-                fields.setdefault(int(code[2:], 16), {})[field] = value
+    for path in paths:
+        with bz2.open(path, "rt", encoding="utf-8") as source:
+            for line in source:
+                if line.startswith("#") or not line.strip():
+                    continue
+                code, field, value = line.rstrip("\n").split("\t", 2)
+                if field in wanted:
+                    fields.setdefault(int(code[2:], 16), {})[field] = value
     return fields
 
 
@@ -170,6 +180,27 @@ def choose_readings(entry):
     return []
 
 
+def own_readings(entry):
+    """Every reading any field gives the character."""
+    return (
+        set(indexed_readings(entry.get("kTGHZ2013", "")))
+        | set(indexed_readings(entry.get("kXHC1983", "")))
+        | set(indexed_readings(entry.get("kHanyuPinyin", "")))
+        | set(frequencies(entry.get("kHanyuPinlu", "")))
+        | {toneless(r) for r in entry.get("kMandarin", "").split()}
+    )
+
+
+def simplified_twin(character, entry):
+    """The one simplified form of a traditional character, or None."""
+    twins = {
+        chr(int(variant.split("<")[0][2:], 16))
+        for variant in entry.get("kSimplifiedVariant", "").split()
+    }
+    twins.discard(character)
+    return twins.pop() if len(twins) == 1 else None
+
+
 def read_corrections(path):
     """Hand corrections: 'character reading reading ...' per line, # comments."""
     corrections = {}
@@ -220,23 +251,48 @@ def symbol_reading(character):
     return None if " " in folded else folded
 
 
+def ideograph_readings(unihan, corrections):
+    """Readings of every GBK ideograph that has one."""
+    entries = {}
+    chosen = {}
+    for _, character in gbk_characters():
+        if not is_ideograph(character):
+            continue
+        entry = unihan.get(ord(character))
+        if entry is None:
+            entry = unihan.get(ord(unicodedata.normalize("NFKC", character)), {})
+        entries[character] = entry
+        chosen[character] = corrections.get(character) or choose_readings(entry)
+    # A traditional form outside the modern norm reads as its simplified twin
+    # wherever the twin's readings are also its own: its customary reading is
+    # often a classical or Taiwanese one (鉻 luo where 铬 is ge), and a
+    # correction made for the simplified form then holds for both (長 as 长).
+    for character, entry in entries.items():
+        twin = simplified_twin(character, entry)
+        if (
+            character not in corrections
+            and "kTGHZ2013" not in entry
+            and chosen.get(twin)
+            and set(chosen[twin]) <= own_readings(entry)
+        ):
+            chosen[character] = chosen[twin]
+    # Japanese-only forms without any Mandarin reading stay out; the engine
+    # copies an unlisted character unchanged.
+    return {character: readings for character, readings in chosen.items() if readings}
+
+
 def build_table(unihan, corrections):
     lines = []
     unused = dict(corrections)
+    ideographs = ideograph_readings(unihan, corrections)
     for code, character in gbk_characters():
+        unused.pop(character, None)
         if character == "\u3007":  # the zero of written numbers
             readings = ["ling"]
         elif is_ideograph(character):
-            entry = unihan.get(ord(character))
-            if entry is None:
-                entry = unihan.get(ord(unicodedata.normalize("NFKC", character)), {})
-            readings = choose_readings(entry)
-            if character in corrections:
-                readings = unused.pop(character)
-            if not readings:
-                # Japanese-only forms without any Mandarin reading; the
-                # engine copies an unlisted character unchanged.
+            if character not in ideographs:
                 continue
+            readings = ideographs[character]
         else:
             reading = symbol_reading(character)
             if reading is None:
@@ -254,13 +310,16 @@ def build_table(unihan, corrections):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--unihan", type=Path, default=DEFAULT_UNIHAN)
+    parser.add_argument("--variants", type=Path, default=DEFAULT_VARIANTS)
     parser.add_argument("--corrections", type=Path, default=DEFAULT_CORRECTIONS)
     parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
     parser.add_argument(
         "--check", action="store_true", help="compare with the output file instead of writing it"
     )
     args = parser.parse_args()
-    table = build_table(read_unihan(args.unihan), read_corrections(args.corrections))
+    table = build_table(
+        read_unihan(args.unihan, args.variants), read_corrections(args.corrections)
+    )
     if not args.check:
         args.output.write_bytes(table)
         return 0
