@@ -1,7 +1,9 @@
 #include "ErrorBox.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 #include <string>
 #include <string_view>
@@ -61,7 +63,12 @@ void ShowErrorBox(QWidget* window, const std::exception& failure) {
   // A path or a table line may look like markup; it is shown as it is.
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
+  // Not every window system gives the focus back when the box closes.
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  const QPointer<QWidget> focus = QApplication::focusWidget();
   box.exec();
+  if (active) active->activateWindow();
+  if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace addr2en::gui

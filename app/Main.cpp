@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStringList>
+#include <QTabBar>
 #include <QTabWidget>
 #include <string>
 
@@ -142,7 +143,8 @@ TfrmMain::TfrmMain(QString tableFolder) : tableFolder_(std::move(tableFolder)) {
   silver.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
   Memo3->setPalette(silver);
 
-  setTabOrder(pctMain, Memo1);
+  // The pages lie inside pctMain, so the order starts at its tab strip itself.
+  setTabOrder(pctMain->tabBar(), Memo1);
   setTabOrder(Memo1, Memo2);
   setTabOrder(Memo2, btnTransition);
   setTabOrder(btnTransition, Memo3);
