@@ -1,10 +1,12 @@
 #include "command.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
+#include "addr2en/address_converter.h"
 #include "addr2en/converter.h"
 #include "addr2en/errors.h"
 #include "output.h"
@@ -12,6 +14,8 @@
 
 namespace addr2en::cli {
 namespace {
+
+using namespace std::string_literals;
 
 // Input that is not valid UTF-8; the message names where it is.
 class InputError : public std::runtime_error {
@@ -26,19 +30,30 @@ class Codec {
     if (encoding == Encoding::kUtf8) transcoder_ = std::make_unique<Transcoder>();
   }
 
-  // `where` names the input for the error message ("line 3", "argument 2").
-  std::string ToEngine(std::string_view text, const std::string& where) {
-    if (!transcoder_) return std::string(text);
-    auto converted = transcoder_->ToGb18030(text);
-    if (!converted) {
-      throw InputError(where + ": the input is not valid UTF-8; if it is GBK, use --encoding gbk");
+  // The engine's bytes of `text`, in `scratch` when they must be converted.
+  // `where` makes the name of the input for the error message ("line 3",
+  // "argument 2"); it is called only when there is an error to report.
+  template <class Where>
+  std::string_view ToEngine(std::string_view text, std::string& scratch, Where&& where) {
+    if (!transcoder_) return text;
+    scratch.clear();
+    if (!transcoder_->AppendGb18030(text, scratch)) {
+      throw InputError(where() +
+                       ": the input is not valid UTF-8; if it is GBK, use --encoding gbk");
     }
-    return std::move(*converted);
+    return scratch;
   }
 
-  std::string FromEngine(std::string_view bytes) {
-    return transcoder_ ? transcoder_->ToUtf8(bytes) : std::string(bytes);
+  // Appends the user's text of the engine's `bytes` to `out`.
+  void AppendFromEngine(std::string_view bytes, std::string& out) {
+    if (transcoder_) {
+      transcoder_->AppendUtf8(bytes, out);
+    } else {
+      out.append(bytes);
+    }
   }
+
+  bool converts() const noexcept { return transcoder_ != nullptr; }
 
   // The message of an engine failure as the error box shows it. A path is
   // shown as the user typed it; bytes quoted from a table are GB18030.
@@ -89,7 +104,6 @@ class Job {
   // One address, read and converted with the tables afresh, written exactly.
   void RunWhole() {
     const std::string input = ReadAll(in_);
-    std::string address;
     if (options_.encoding == Encoding::kUtf8) {
       const std::size_t bad = FirstInvalidUtf8(input);
       if (bad != input.size()) {
@@ -97,43 +111,76 @@ class Job {
                          ": the input is not valid UTF-8; if it is GBK, use --encoding gbk");
       }
     }
-    address = codec_.ToEngine(input, "input");
-    out_.Write(codec_.FromEngine(AddressToEnglish(pyPath_, keyPath_, address)));
+    std::string scratch;
+    const std::string english = AddressToEnglish(
+        pyPath_, keyPath_, std::string(codec_.ToEngine(input, scratch, [] { return "input"s; })));
+    codec_.AppendFromEngine(english, out_.Buffer());
+    out_.FlushIfFull();
   }
 
-  // Many addresses with the tables read once.
+  // Many addresses with the tables read once, streamed through fixed
+  // buffers: nothing is allocated per address, and memory stays flat
+  // whatever the length of the input.
   void RunBatch() {
     const KeywordTable keywords = KeywordTable::Load(keyPath_);
     LazyPinyinTable pinyin(pyPath_);
-    const auto convertOne = [&](std::string_view text, const std::string& where) {
-      const std::string english = ConvertAddress(keywords, pinyin, codec_.ToEngine(text, where));
-      out_.Write(codec_.FromEngine(english));
-      out_.Write("\n");
+    AddressConverter converter(keywords, pinyin);
+    std::string engineIn;
+    std::string engineOut;
+    const auto convertOne = [&](std::string_view text, auto&& where) {
+      const std::string_view address = codec_.ToEngine(text, engineIn, where);
+      std::string& out = out_.Buffer();
+      if (codec_.converts()) {
+        engineOut.clear();
+        converter.Append(address, engineOut);
+        codec_.AppendFromEngine(engineOut, out);
+      } else {
+        converter.Append(address, out);
+      }
+      out += '\n';
+      out_.FlushIfFull();
     };
     if (!options_.addresses.empty()) {
       for (std::size_t i = 0; i < options_.addresses.size(); ++i) {
-        convertOne(options_.addresses[i], "argument " + std::to_string(i + 1));
+        convertOne(options_.addresses[i], [i] { return "argument " + std::to_string(i + 1); });
       }
       return;
     }
-    std::string pending;
+
+    constexpr std::size_t kBlock = 1 << 20;
+    std::string block(kBlock, '\0');
+    std::size_t lineStart = 0;  // the first line not yet converted
+    std::size_t scanned = 0;    // no line break before this offset after lineStart
+    std::size_t filled = 0;
     std::size_t lineNumber = 0;
-    char block[1 << 16];
-    std::size_t got;
     const auto convertLine = [&](std::string_view line) {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      convertOne(line, "line " + std::to_string(++lineNumber));
+      ++lineNumber;
+      convertOne(line, [&] { return "line " + std::to_string(lineNumber); });
     };
-    while ((got = std::fread(block, 1, sizeof block, in_)) > 0) {
-      pending.append(block, got);
-      std::size_t start = 0;
-      for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1) {
-        convertLine(std::string_view(pending).substr(start, nl - start));
+    for (;;) {
+      // Keep the unfinished line, at the front; a line longer than the
+      // block makes the block grow.
+      if (lineStart > 0) {
+        std::memmove(block.data(), block.data() + lineStart, filled - lineStart);
+        filled -= lineStart;
+        scanned -= lineStart;
+        lineStart = 0;
       }
-      pending.erase(0, start);
+      if (filled == block.size()) block.resize(block.size() * 2);
+      const std::size_t got = std::fread(block.data() + filled, 1, block.size() - filled, in_);
+      if (got == 0) break;
+      filled += got;
+      const std::string_view text(block.data(), filled);
+      for (std::size_t nl; (nl = text.find('\n', scanned)) != std::string_view::npos;) {
+        convertLine(text.substr(lineStart, nl - lineStart));
+        lineStart = scanned = nl + 1;
+      }
+      scanned = filled;
     }
     if (std::ferror(in_)) throw std::runtime_error("cannot read standard input");
-    if (!pending.empty()) convertLine(pending);
+    if (filled > lineStart)
+      convertLine(std::string_view(block.data() + lineStart, filled - lineStart));
   }
 
   const Options& options_;

@@ -4,9 +4,6 @@
 #include <cstring>
 
 namespace addr2en::cli {
-namespace {
-constexpr std::size_t kBlock = 1 << 16;
-}
 
 Output::Output(std::FILE* file) : file_(file) { buffer_.reserve(kBlock * 2); }
 
@@ -31,7 +28,7 @@ void Output::Fail() {
 
 std::string ReadAll(std::FILE* in) {
   std::string bytes;
-  char block[kBlock];
+  char block[1 << 16];
   std::size_t got;
   while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.append(block, got);
   if (std::ferror(in)) {

@@ -23,7 +23,15 @@ class Output {
  public:
   explicit Output(std::FILE* file);
   void Write(std::string_view bytes);
+  // The bytes not yet written, for callers that append to them in place;
+  // FlushIfFull then writes them once they fill a block.
+  std::string& Buffer() noexcept { return buffer_; }
+  void FlushIfFull() {
+    if (buffer_.size() >= kBlock) Flush();
+  }
   void Flush();
+
+  static constexpr std::size_t kBlock = 1 << 18;
 
  private:
   void Fail();

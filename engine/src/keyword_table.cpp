@@ -1,5 +1,6 @@
 #include "addr2en/keyword_table.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "addr2en/errors.h"
@@ -11,9 +12,22 @@ namespace addr2en {
 namespace {
 
 constexpr std::uint64_t kEmptyEdge = ~std::uint64_t{0};
+// Tables with fewer keyword lines (a conversion of one short address keeps
+// only the few its text can meet) do without the direct root index.
+constexpr std::size_t kDirectRootLines = 64;
 
-std::uint64_t EdgeSlot(std::uint64_t key, std::uint64_t mask) noexcept {
-  return ((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+std::uint64_t Mix(std::uint64_t key) noexcept {
+  key ^= key >> 31;
+  key *= 0x9E3779B97F4A7C15ull;
+  return key ^ (key >> 29);
+}
+
+// The code of the character of `length` bytes at `at`: its bytes, big-endian.
+std::uint32_t CodeAt(std::string_view text, std::size_t at, std::size_t length) noexcept {
+  std::uint32_t code = 0;
+  for (std::size_t k = 0; k < length; ++k)
+    code = (code << 8) | static_cast<unsigned char>(text[at + k]);
+  return code;
 }
 
 }  // namespace
@@ -76,55 +90,60 @@ void KeywordTable::BuildTrie() {
   for (const KeywordLine& line : lines_) bytes += line.keyword.size();
   nodes_.reserve(bytes + 1);
   nodes_.emplace_back();
-  const std::size_t slots = std::bit_ceil(bytes * 2 + 16);
-  edges_.assign(slots, kEmptyEdge);
-  edgeMask_ = slots - 1;
+  edgeBits_ = static_cast<unsigned>(std::bit_width(bytes * 2 + 16));
+  edgeKeys_.assign(std::size_t{1} << edgeBits_, kEmptyEdge);
+  edgeChild_.assign(edgeKeys_.size(), 0);
+  // About four bits per keyword byte: small enough to stay in the first-level cache.
+  edgeFilter_.assign(std::max<std::size_t>(8, std::bit_ceil(bytes * 4) / 64), 0);
+  filterMask_ = edgeFilter_.size() * 64 - 1;
+  if (lines_.size() >= kDirectRootLines) rootChild_.assign(0x10000, 0);
 
   for (std::size_t index = 0; index < lines_.size(); ++index) {
     const std::string_view keyword = lines_[index].keyword;
     std::uint32_t node = 0;
-    for (std::size_t k = 0; k < keyword.size(); ++k) {
-      const auto byte = static_cast<unsigned char>(keyword[k]);
-      std::uint32_t child = 0;
-      if (k == 0) {
-        child = rootChild_[byte];
-        if (child == 0) {
-          child = rootChild_[byte] = static_cast<std::uint32_t>(nodes_.size());
-          nodes_.emplace_back();
-          ++nodes_[node].children;
-        }
-      } else {
-        const std::uint64_t key = (std::uint64_t{node} << 8) | byte;
-        std::uint64_t slot = EdgeSlot(key, edgeMask_);
-        while (edges_[slot] != kEmptyEdge && (edges_[slot] >> 32) != key) {
-          slot = (slot + 1) & edgeMask_;
-        }
-        if (edges_[slot] == kEmptyEdge) {
-          child = static_cast<std::uint32_t>(nodes_.size());
-          edges_[slot] = (key << 32) | child;
-          nodes_.emplace_back();
-          ++nodes_[node].children;
-        } else {
-          child = static_cast<std::uint32_t>(edges_[slot]);
-        }
-      }
-      node = child;
+    for (std::size_t at = 0; at < keyword.size();) {
+      const std::size_t length = CharLengthAt(keyword, at);
+      node = Insert(node, CodeAt(keyword, at, length));
+      at += length;
     }
     // Lines come in file order, so the first to end here is the earliest.
     if (nodes_[node].line == kNoLine) nodes_[node].line = static_cast<std::uint32_t>(index);
-    if (keyword.size() >= 2) {
-      starts_.AddPair(static_cast<unsigned char>(keyword[0]),
-                      static_cast<unsigned char>(keyword[1]));
-    }
   }
 }
 
-std::uint32_t KeywordTable::Child(std::uint32_t node, unsigned char byte) const noexcept {
-  const std::uint64_t key = (std::uint64_t{node} << 8) | byte;
-  for (std::uint64_t slot = EdgeSlot(key, edgeMask_);; slot = (slot + 1) & edgeMask_) {
-    const std::uint64_t edge = edges_[slot];
-    if (edge == kEmptyEdge) return 0;
-    if ((edge >> 32) == key) return static_cast<std::uint32_t>(edge);
+std::uint32_t KeywordTable::Insert(std::uint32_t node, std::uint32_t code) {
+  const auto newNode = [&] {
+    ++nodes_[node].children;
+    nodes_.emplace_back();
+    return static_cast<std::uint32_t>(nodes_.size() - 1);
+  };
+  if (node == 0 && code < rootChild_.size()) {
+    if (rootChild_[code] == 0) rootChild_[code] = newNode();
+    return rootChild_[code];
+  }
+  const std::uint64_t key = (std::uint64_t{node} << 32) | code;
+  const std::uint64_t hash = Mix(key);
+  const std::uint64_t mask = edgeKeys_.size() - 1;
+  std::uint64_t slot = (hash >> (64 - edgeBits_)) & mask;
+  while (edgeKeys_[slot] != kEmptyEdge && edgeKeys_[slot] != key) slot = (slot + 1) & mask;
+  if (edgeKeys_[slot] == kEmptyEdge) {
+    edgeKeys_[slot] = key;
+    edgeChild_[slot] = newNode();
+    const std::uint64_t bit = hash & filterMask_;
+    edgeFilter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+  }
+  return edgeChild_[slot];
+}
+
+inline std::uint32_t KeywordTable::Child(std::uint32_t node, std::uint32_t code) const noexcept {
+  const std::uint64_t key = (std::uint64_t{node} << 32) | code;
+  const std::uint64_t hash = Mix(key);
+  const std::uint64_t bit = hash & filterMask_;
+  if (((edgeFilter_[bit >> 6] >> (bit & 63)) & 1) == 0) return 0;
+  const std::uint64_t mask = edgeKeys_.size() - 1;
+  for (std::uint64_t slot = (hash >> (64 - edgeBits_)) & mask;; slot = (slot + 1) & mask) {
+    if (edgeKeys_[slot] == key) return edgeChild_[slot];
+    if (edgeKeys_[slot] == kEmptyEdge) return 0;
   }
 }
 
@@ -134,25 +153,20 @@ void KeywordTable::CheckWellFormed() const {
 
 std::optional<KeywordTable::Match> KeywordTable::FindFirst(std::string_view rest) const {
   const std::size_t size = rest.size();
-  const auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(rest[k]); };
   // Only occurrences that begin before the last byte count.
   for (std::size_t i = 0; i + 1 < size;) {
     const std::size_t charLength = CharLengthAt(rest, i);
-    std::uint32_t node = rootChild_[byteAt(i)];
+    std::uint32_t node = RootChild(CodeAt(rest, i, charLength));
     if (node != 0) {
       std::uint32_t best = kNoLine;
-      std::size_t boundary = i + charLength;
-      std::size_t end = i + 1;  // the bytes rest[i, end) lead to `node`
+      std::size_t end = i + charLength;
       for (;;) {
-        if (end == boundary) {
-          if (nodes_[node].line < best) best = nodes_[node].line;
-          if (boundary < size) boundary += CharLengthAt(rest, boundary);
-        }
+        if (nodes_[node].line < best) best = nodes_[node].line;
         if (end == size || nodes_[node].children == 0) break;
-        if (end == i + 1 && !starts_.HasPair(byteAt(i), byteAt(end))) break;
-        node = Child(node, byteAt(end));
+        const std::size_t length = CharLengthAt(rest, end);
+        node = Child(node, CodeAt(rest, end, length));
         if (node == 0) break;
-        ++end;
+        end += length;
       }
       if (best != kNoLine) return Match{i, best};
     }

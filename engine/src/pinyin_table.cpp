@@ -1,5 +1,8 @@
 #include "addr2en/pinyin_table.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "addr2en/gbk.h"
 #include "addr2en/text.h"
 #include "line_scan.h"
@@ -66,34 +69,57 @@ void PinyinTable::AddLine(std::string_view line) {
 }
 
 void PinyinTable::Finish() {
+  packedStart_.reserve(contributions_.size() + 1);
   for (std::string& contribution : contributions_) {
     if (contribution.find(' ') != std::string::npos) contribution = '(' + contribution + ')';
+    packedStart_.push_back(static_cast<std::uint32_t>(packed_.size()));
+    packed_ += contribution;
+    longest_ = std::max(longest_, contribution.size());
   }
+  packedStart_.push_back(static_cast<std::uint32_t>(packed_.size()));
+  packed_.append(16, '\0');
 }
 
 void PinyinTable::AppendTransliteration(std::string_view text, std::string& out) const {
   const std::size_t first = out.size();
   const std::size_t size = text.size();
-  std::size_t copyFrom = 0;  // bytes not yet copied start here
+  // Room for the longest outcome: every two bytes the longest contribution,
+  // plus sixteen for the last fixed-size copy.
+  out.resize(first + size + (size / 2) * longest_ + 16);
+  char* dst = out.data() + first;
+  const char* const packed = packed_.data();
   for (std::size_t i = 0; i < size;) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    // Bytes below 0x81 are one-byte characters: copied in runs, not looked up.
+    // Bytes below 0x81 are one-byte characters, never looked up.
     if (lead < 0x81) {
+      *dst++ = static_cast<char>(lead);
       ++i;
       continue;
     }
     const std::size_t length = CharLengthAt(text, i);
-    const std::string* contribution =
-        length == 2 ? Find(lead, static_cast<unsigned char>(text[i + 1])) : nullptr;
-    // A character the table does not list is kept as it is, never dropped.
-    if (contribution != nullptr) {
-      out.append(text.data() + copyFrom, i - copyFrom);
-      out += *contribution;
-      copyFrom = i + length;
+    if (length == 2) {
+      const std::uint32_t block = leadBlock_[lead];
+      const std::uint32_t slot =
+          block == 0 ? 0 : slots_[(block - 1) * 256 + static_cast<unsigned char>(text[i + 1])];
+      if (slot != 0) {
+        const std::uint32_t from = packedStart_[slot - 1];
+        const std::uint32_t count = packedStart_[slot] - from;
+        if (count <= 16) {
+          std::memcpy(dst, packed + from, 16);
+        } else {
+          std::memcpy(dst, packed + from, count);
+        }
+        dst += count;
+        i += 2;
+        continue;
+      }
     }
+    // A character the table does not list is kept as it is, never dropped.
+    std::memcpy(dst, text.data() + i, length);
+    dst += length;
     i += length;
   }
-  out.append(text.data() + copyFrom, size - copyFrom);
+  out.resize(static_cast<std::size_t>(dst - out.data()));
   if (out.size() > first && out[first] >= 'a' && out[first] <= 'z') out[first] -= 'a' - 'A';
 }
 

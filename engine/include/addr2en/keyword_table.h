@@ -69,7 +69,11 @@ class KeywordTable {
   KeywordTable() = default;
   void Parse(const BytePairSet* occurring);
   void BuildTrie();
-  std::uint32_t Child(std::uint32_t node, unsigned char byte) const noexcept;
+  std::uint32_t Insert(std::uint32_t node, std::uint32_t code);
+  std::uint32_t Child(std::uint32_t node, std::uint32_t code) const noexcept;
+  std::uint32_t RootChild(std::uint32_t code) const noexcept {
+    return code < rootChild_.size() ? rootChild_[code] : Child(0, code);
+  }
 
   static constexpr std::uint32_t kNoLine = 0xFFFFFFFF;
 
@@ -77,19 +81,24 @@ class KeywordTable {
   std::vector<KeywordLine> lines_;
   std::optional<std::string> firstMalformedKindText_;
 
-  // A byte trie of the keywords. Node 0 is the root; its children are looked
-  // up directly, deeper edges in one open-addressing hash of (node, byte).
+  // A trie of the keywords by character (a keyword can only match where the
+  // text's characters from the start on spell it exactly, so each step of
+  // the walk takes one whole character of the text). A character's code is
+  // its bytes, big-endian. Node 0 is the root. Edges live in one
+  // open-addressing hash of (node, code), behind a bit filter that answers
+  // most misses from the first-level cache; a large table also finds the
+  // root's children of one- and two-byte characters directly.
   struct Node {
     std::uint32_t line = kNoLine;  // earliest line whose keyword ends here
     std::uint32_t children = 0;
   };
   std::vector<Node> nodes_;
-  std::array<std::uint32_t, 256> rootChild_{};
-  std::vector<std::uint64_t> edges_;  // (node << 8 | byte) << 32 | child; ~0 = empty
-  std::uint64_t edgeMask_ = 0;
-  // First two bytes of every keyword of two bytes or more, to skip the hash
-  // at the many character starts that begin no keyword.
-  BytePairSet starts_;
+  std::vector<std::uint32_t> rootChild_;  // 65536 codes, or none
+  std::vector<std::uint64_t> edgeKeys_;   // node << 32 | code; ~0 = empty
+  std::vector<std::uint32_t> edgeChild_;
+  std::vector<std::uint64_t> edgeFilter_;
+  unsigned edgeBits_ = 0;
+  std::uint64_t filterMask_ = 0;
 };
 
 }  // namespace addr2en

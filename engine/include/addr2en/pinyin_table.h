@@ -61,6 +61,11 @@ class PinyinTable {
   std::array<std::uint32_t, 256> leadBlock_{};
   std::vector<std::uint32_t> slots_;
   std::vector<std::string> contributions_;
+  // The contributions again, end to end with room to copy sixteen bytes from
+  // any of them, for the transliteration loop.
+  std::string packed_;
+  std::vector<std::uint32_t> packedStart_;  // one more than contributions
+  std::size_t longest_ = 0;
 };
 
 }  // namespace addr2en
