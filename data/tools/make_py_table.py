@@ -5,9 +5,9 @@ Usage: make_py_table.py [--unihan FILE] [--variants FILE] [--corrections FILE]
                         [--output FILE] [--check]
 
 The defaults are Debian's unicode-data copies of Unihan_Readings.txt.bz2 and
-Unihan_Variants.txt.bz2, data/pinyin_corrections.txt and data/py.txt. The output is a
-pure function of the two inputs, so the committed table can be checked by
-regenerating it. See data/README.md for the reading rules; the Unihan data
+Unihan_Variants.txt.bz2, data/pinyin_corrections.txt and data/py.txt. The
+output depends on these inputs alone, so the committed table can be checked
+by regenerating it. See data/README.md for the reading rules; the Unihan data
 is used under the Unicode License v3 (data/LICENSE-Unicode.txt).
 """
 
@@ -235,9 +235,8 @@ def gbk_characters():
 
 
 def is_ideograph(character):
-    return unicodedata.name(character, "").startswith("CJK ") and "IDEOGRAPH" in unicodedata.name(
-        character, ""
-    )
+    name = unicodedata.name(character, "")
+    return name.startswith("CJK ") and "IDEOGRAPH" in name
 
 
 def symbol_reading(character):
