@@ -62,6 +62,8 @@ void ShowErrorBox(QWidget* window, const std::exception& failure) {
                   window);
   // A path or a table line may look like markup; it is shown as it is.
   box.setTextFormat(Qt::PlainText);
+  // A box is a window of its own and would not take the window's font.
+  if (window != nullptr) box.setFont(window->font());
   box.setWindowModality(Qt::ApplicationModal);
   // Not every window system gives the focus back when the box closes.
   const QPointer<QWidget> active = QApplication::activeWindow();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -40,13 +41,28 @@ const QStringList kHelpLines = {
     QStringLiteral("****** 转换结果并不保证完全正确，仅供参考 ******"),
 };
 
-// A Song (Ming) typeface 13 pixels high; the first of these that is
-// installed draws the window.
+// A Song (Ming) typeface 13 pixels high. AR PL UMing carries hand-made
+// bitmaps for small sizes, crisp when drawn without smoothing; the outline
+// font that stands in for it is smoothed instead.
 QFont SongFont() {
   QFont font;
-  font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
   font.setPixelSize(13);
+  if (QFontDatabase::hasFamily(QStringLiteral("AR PL UMing CN"))) {
+    font.setFamilies({QStringLiteral("AR PL UMing CN")});
+    font.setStyleStrategy(QFont::NoAntialias);
+  } else {
+    font.setFamilies({QStringLiteral("Noto Serif CJK SC")});
+  }
   return font;
+}
+
+// A tab page in the window's own colour, as the frame around the tabs.
+QWidget* NewPage(const char* name) {
+  auto* page = new QWidget;
+  page->setObjectName(QString::fromLatin1(name));
+  page->setAutoFillBackground(true);
+  page->setBackgroundRole(QPalette::Window);
+  return page;
 }
 
 QLabel* NewLabel(QWidget* page, const char* name, const QString& text, const QRect& geometry) {
@@ -101,8 +117,7 @@ TfrmMain::TfrmMain(QString tableFolder) : tableFolder_(std::move(tableFolder)) {
   pctMain->setGeometry(8, 16, 433, 305);
   pctMain->setTabPosition(QTabWidget::North);
 
-  TabSheet1 = new QWidget;
-  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  TabSheet1 = NewPage("TabSheet1");
   pctMain->addTab(TabSheet1, QStringLiteral("转换"));
   Label1 = NewLabel(TabSheet1, "Label1", QStringLiteral("中文地址："), QRect(8, 16, 65, 13));
   Label2 = NewLabel(TabSheet1, "Label2", QStringLiteral("英文地址："), QRect(8, 120, 65, 13));
@@ -118,8 +133,7 @@ TfrmMain::TfrmMain(QString tableFolder) : tableFolder_(std::move(tableFolder)) {
   connect(btnTransition, &QPushButton::clicked, this,
           [this] { RunHandler(this, [this] { btnTransitionClick(); }); });
 
-  TabSheet2 = new QWidget;
-  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+  TabSheet2 = NewPage("TabSheet2");
   pctMain->addTab(TabSheet2, QStringLiteral("帮助"));
   const QPixmap logo(QStringLiteral(":/addr2en/logo.png"));
   Image1 = NewLabel(TabSheet2, "Image1", QString(), QRect(QPoint(8, 16), logo.size()));

@@ -178,14 +178,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.Image1->pixmap().size(), QSize(72, 24));
   }
 
-  // The font draws every Chinese character of the window itself: no boxes.
-  void fontHoldsEveryCharacter() {
+  // The font draws every character of the window itself (no boxes), and
+  // each label's text fits the label.
+  void everyTextIsDrawnWhole() {
     TfrmMain window(QStringLiteral("/nowhere"));
     for (const QWidget* control : window.findChildren<QWidget*>()) {
       QString text;
-      if (const auto* label = qobject_cast<const QLabel*>(control)) text = label->text();
-      if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) text = MemoText(*memo);
       const QFontMetrics metrics(control->font());
+      if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        text = label->text();
+        QVERIFY2(metrics.horizontalAdvance(text) <= label->width(), qPrintable(text));
+        QVERIFY2(metrics.height() <= label->height(), qPrintable(text));
+      }
+      if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) text = MemoText(*memo);
       for (const char32_t c : text.toUcs4()) {
         if (c >= 0x80) QVERIFY2(metrics.inFontUcs4(c), qPrintable(control->objectName()));
       }
