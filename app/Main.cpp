@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <string>
+#include <utility>
 
 #include "ErrorBox.h"
 #include "Gb18030.h"
