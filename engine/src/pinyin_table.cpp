@@ -38,14 +38,29 @@ PinyinTable PinyinTable::FromLines(const LineList& lines) {
 
 PinyinTable PinyinTable::FromText(std::string_view text, const BytePairSet* needed) {
   PinyinTable table;
-  detail::ScanLines<false>(text, [&](std::size_t begin, std::size_t end, std::size_t) {
-    if (end - begin < 2) return;
-    if (needed != nullptr && !needed->HasPair(static_cast<unsigned char>(text[begin]),
-                                              static_cast<unsigned char>(text[begin + 1]))) {
-      return;
+  if (needed == nullptr) {
+    detail::ScanLines<false>(text, [&](std::size_t begin, std::size_t end, std::size_t) {
+      table.AddLine(text.substr(begin, end - begin));
+    });
+  } else {
+    // The text ends at its first NUL.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+      text = text.substr(0, nul);
     }
-    table.AddLine(text.substr(begin, end - begin));
-  });
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    const BytePairSet& pairs = *needed;
+    detail::ForEachLineStarts(text, [&](const std::uint32_t* starts, std::size_t count) {
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t begin = starts[k];
+        // The last byte of the text starts no pair (a line start is below size).
+        if (begin + 1 >= size || !pairs.HasPair(bytes[begin], bytes[begin + 1])) continue;
+        std::size_t end = text.find_first_of("\r\n", begin);
+        if (end == std::string_view::npos) end = size;
+        table.AddLine(text.substr(begin, end - begin));
+      }
+    });
+  }
   table.Finish();
   return table;
 }
