@@ -1,0 +1,75 @@
+// Transliteration with a fuzzed pinyin table. Input: the table, a line
+// "----", the text.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "addr2en/converter.h"
+#include "addr2en/gbk.h"
+#include "addr2en/line_list.h"
+#include "addr2en/pinyin_table.h"
+#include "addr2en/text.h"
+#include "fuzz_input.h"
+#include "outcome.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using namespace addr2en;
+using fuzz::Check;
+
+// What the lines of `lines` give the character lead/trail, scanning every
+// line in file order (no index), or nullopt when no line belongs to it.
+std::optional<std::string> NaiveLookup(const LineList& lines, char lead, char trail) {
+  std::optional<std::string> collected;
+  for (std::size_t k = 0; k < lines.Count(); ++k) {
+    const std::string_view line = lines[k];
+    if (line.size() < 2 || line[0] != lead || line[1] != trail) continue;
+    if (!collected) collected.emplace();
+    MergeReading(*collected, Trimmed(line.substr(2)));
+  }
+  if (collected && collected->find(' ') != std::string::npos) *collected = '(' + *collected + ')';
+  return collected;
+}
+
+// The text cut into characters from its first byte; each character with a
+// line gives its contribution, every other one comes through whole, and the
+// pieces follow one another in order with nothing between or lost.
+std::string PieceByPiece(const LineList& lines, std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = CharLengthAt(text, i);
+    const std::optional<std::string> contribution =
+        length == 2 ? NaiveLookup(lines, text[i], text[i + 1]) : std::nullopt;
+    out += contribution ? *contribution : std::string(text.substr(i, length));
+    i += length;
+  }
+  return CapitalizeFirst(out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const fuzz::ScratchDir scratch;
+  const auto sections = fuzz::SplitSections(fuzz::AsText(data, size), 2);
+  const std::string tableBytes(sections[0]);
+  const std::string text(sections[1]);
+
+  const LineList lines = LineList::FromText(tableBytes);
+  const PinyinTable table = PinyinTable::FromLines(lines);
+  const std::string inMemory = table.Transliterate(text);
+
+  const std::string pyPath = scratch.Write("py.txt", tableBytes);
+  fuzz::ExpectSame({inMemory, "", ""}, fuzz::Capture([&] { return HanziToPinyin(pyPath, text); }),
+                   "HanziToPinyin on the file gives what the loaded table gives");
+
+  Check(inMemory == PieceByPiece(lines, text),
+        "characters are replaced or kept whole, one after the other");
+
+  static const PinyinTable noLines = PinyinTable::FromLines(LineList::FromText(""));
+  Check(noLines.Transliterate(text) == CapitalizeFirst(text),
+        "an empty table gives back every byte, the first letter capitalised");
+  return 0;
+}
