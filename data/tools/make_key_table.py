@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Writes the keyword table key.txt from its commented source keywords.txt.
+
+Usage: make_key_table.py [--source FILE] [--output FILE] [--check]
+
+The source is UTF-8: one keyword line per line as "KIND KEYWORD TERM...",
+separated by blanks or tabs, with blank lines and "#" comments between them.
+The output is GBK, one "<kind><keyword> <term>" line each, in source order,
+with LF line ends. With --check the output file is compared with what would
+be written and nothing is written. See data/README.md for the table's rules.
+
+The source is refused (exit status 1, a message per fault) when a line does
+not parse, a keyword is not GBK or appears twice, or a keyword stands after
+a shorter keyword that begins it: at an equal start the earlier line wins,
+so the longer one would never be chosen.
+"""
+
+import argparse
+import sys
+from pathlib import Path
+
+DATA = Path(__file__).resolve().parent.parent
+DEFAULT_SOURCE = DATA / "keywords.txt"
+DEFAULT_OUTPUT = DATA / "key.txt"
+
+# Bytes the engine trims from both ends of a term; a term holding them at an
+# end would not reach the address as written.
+TRIMMED = "".join(chr(b) for b in range(0x21))
+
+
+class Entry:
+    def __init__(self, number, kind, keyword, term):
+        self.number = number
+        self.kind = kind
+        self.keyword = keyword
+        self.term = term
+
+
+def parse(text):
+    """The entries of the source text and the faults found while parsing."""
+    entries, faults = [], []
+    for number, raw in enumerate(text.splitlines(), start=1):
+        line = raw.strip()
+        if not line or line.startswith("#"):
+            continue
+        fields = line.split(None, 2)
+        if len(fields) < 3:
+            faults.append(f"line {number}: want KIND KEYWORD TERM: {raw!r}")
+            continue
+        kind, keyword, term = fields
+        if len(kind) != 1 or kind not in "0123456789":
+            faults.append(f"line {number}: the kind must be one digit 0-9, not {kind!r}")
+            continue
+        if "#" in term:
+            faults.append(f"line {number}: a comment must stand on a line of its own")
+            continue
+        entries.append(Entry(number, kind, keyword, term.strip(TRIMMED)))
+    return entries, faults
+
+
+def encode(text):
+    return text.encode("gbk")
+
+
+def check(entries):
+    """Faults that would make the written table wrong or a line dead."""
+    faults = []
+    first_line = {}
+    for entry in entries:
+        where = f"line {entry.number}"
+        try:
+            encode(entry.keyword)
+            encode(entry.term)
+        except UnicodeEncodeError as error:
+            faults.append(f"{where}: {error.object[error.start]!r} has no GBK code")
+            continue
+        if entry.keyword in first_line:
+            faults.append(
+                f"{where}: {entry.keyword} is already on line {first_line[entry.keyword]}"
+            )
+            continue
+        first_line[entry.keyword] = entry.number
+    # A keyword that begins a longer one must come after it: at the same
+    # start the earlier line wins, and the longer one would never win.
+    seen = {}
+    for entry in entries:
+        for end in range(1, len(entry.keyword)):
+            prefix = entry.keyword[:end]
+            if prefix in seen:
+                faults.append(
+                    f"line {entry.number}: {entry.keyword} must come before"
+                    f" {prefix} (line {seen[prefix]}), which begins it"
+                )
+        seen.setdefault(entry.keyword, entry.number)
+    return faults
+
+
+def render(entries):
+    return b"".join(
+        encode(entry.kind + entry.keyword) + b" " + encode(entry.term) + b"\n"
+        for entry in entries
+    )
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source", type=Path, default=DEFAULT_SOURCE)
+    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
+    parser.add_argument("--check", action="store_true",
+                        help="compare the output file with the source instead of writing it")
+    args = parser.parse_args(argv)
+
+    entries, faults = parse(args.source.read_text(encoding="utf-8"))
+    faults += check(entries)
+    if faults:
+        for fault in faults:
+            print(f"{args.source}: {fault}", file=sys.stderr)
+        return 1
+    table = render(entries)
+    if args.check:
+        if not args.output.exists() or args.output.read_bytes() != table:
+            print(f"{args.output} differs from what {args.source} makes;"
+                  f" run {Path(__file__).name} to regenerate it", file=sys.stderr)
+            return 1
+        return 0
+    args.output.write_bytes(table)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
