@@ -1,0 +1,81 @@
+// Checks of the shipped keyword table data/key.txt, read with the shipped
+// pinyin table: that the engine accepts every line, and that addresses whose
+// words trip a naive table come out right.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "addr2en/converter.h"
+#include "addr2en/keyword_table.h"
+#include "support/test_support.h"
+
+namespace addr2en {
+namespace {
+
+using test::Gbk;
+
+TEST(ShippedKeyTable, EveryLineParsesAndCanMatch) {
+  const KeywordTable table = KeywordTable::Load(ADDR2EN_KEY_TABLE);
+  ASSERT_NO_THROW(table.CheckWellFormed());
+  ASSERT_FALSE(table.Lines().empty());
+  for (std::size_t i = 0; i < table.Lines().size(); ++i) {
+    const KeywordLine& line = table.Lines()[i];
+    // An empty keyword never matches, and kinds 3-9 make no piece: either
+    // would be a line that silently does nothing or loses text.
+    EXPECT_FALSE(line.keyword.empty()) << "line " << i + 1;
+    EXPECT_FALSE(line.term.empty()) << "line " << i + 1;
+    EXPECT_LE(line.kind, 2) << "line " << i + 1;
+  }
+}
+
+struct Case {
+  const char* address;
+  const char* english;
+};
+
+// Whole-name lines that are kind 1 begin their piece with a blank when
+// nothing stands in front of the name; the expected texts keep it.
+constexpr Case kCases[] = {
+    // A district line must not swallow the front of a longer district name.
+    {"河南省洛阳市老城区中州东路",
+     "Zhongzhou East Road,Laocheng District,Luoyang City,Henan Province"},
+    // A province name inside a street name is no province, and the street
+    // holding a longer name keeps its direction.
+    {"山东省青岛市市南区山东路", " Shandong Road, Shinan District,Qingdao City,Shandong Province"},
+    {"江苏省南京市中山东路１８号", "No. 18, Zhongshan East Road,Nanjing City,Jiangsu Province"},
+    // Numbered street, zone and a city name with an apostrophe.
+    {"陕西省西安市高新区科技二路６５号",
+     "No. 65,Keji 2nd Road, High-tech Zone, Xi'an City,Shaanxi Province"},
+    // Building, unit and room inside a compound whose name ends in 里.
+    {"北京市朝阳区安贞西里5号楼2单元301室",
+     "Room 301,Unit 2,Building 5,Anzhen xili,Chaoyang District,Beijing"},
+    {"中华人民共和国上海市徐汇区漕溪北路", "Caoxi North Road,Xuhui District,Shanghai,China"},
+    // A character read otherwise in this name, and a designator inside one.
+    {"福建省厦门市湖里区", "Huli District, Xiamen City,Fujian Province"},
+    {"江苏省镇江市京口区", "Jingkou District, Zhenjiang City,Jiangsu Province"},
+    {"湖南省湘西土家族苗族自治州吉首市",
+     "Jishou City,Xiangxi Tujia and Miao Autonomous Prefecture,Hunan Province"},
+    // A region written without its designator, and a street named after one.
+    {"西藏拉萨市", " Lhasa City,Tibet"},
+    {"上海市黄浦区西藏中路", " Xizang Middle Road,Huangpu District,Shanghai"},
+    // 村 and 街 inside the names of larger units.
+    {"北京市海淀区中关村大街", "Zhongguan cun Street,Haidian District,Beijing"},
+    {"北京市房山区阎村镇", "Yan cun Town,Fangshan District,Beijing"},
+    // A direction glued to 城 is part of the name.
+    {"浙江省金华市婺城区城东街道",
+     " Chengdong Subdistrict,Wucheng District,Jinhua City,Zhejiang Province"},
+    // A house number glued to a name without designator is cut off.
+    {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou, Gulou District,Nanjing City"},
+    {"香港九龙弥敦道", " Nathan Road,Kowloon,Hong Kong"},
+};
+
+TEST(ShippedKeyTable, ConvertsTellingAddresses) {
+  for (const Case& c : kCases) {
+    EXPECT_EQ(AddressToEnglish(ADDR2EN_PY_TABLE, ADDR2EN_KEY_TABLE, Gbk(c.address)), Gbk(c.english))
+        << c.address;
+  }
+}
+
+}  // namespace
+}  // namespace addr2en

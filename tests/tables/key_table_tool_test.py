@@ -1,0 +1,61 @@
+"""Checks that make_key_table.py refuses sources that would ship a broken
+keyword table, and writes the lines it accepts byte for byte.
+
+Usage: key_table_tool_test.py PATH_TO_make_key_table.py
+"""
+
+import importlib.util
+import sys
+import unittest
+
+TOOL = sys.argv.pop(1)
+spec = importlib.util.spec_from_file_location("make_key_table", TOOL)
+tool = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(tool)
+
+
+def faults_of(source):
+    entries, faults = tool.parse(source)
+    return faults + tool.check(entries)
+
+
+class RefusesFaultySources(unittest.TestCase):
+    CASES = [
+        # (what is wrong, source, part of the message)
+        ("kind is not a digit", "A 区 District\n", "one digit"),
+        ("kind has two digits", "10 区 District\n", "one digit"),
+        ("no term", "1 区\n", "KIND KEYWORD TERM"),
+        ("comment after a line", "1 区 District # a district\n", "line of its own"),
+        ("keyword twice", "1 区 District\n1 区 Qu\n", "already on line 1"),
+        ("shorter keyword first never lets the longer one win",
+         "2 号 No.\n2 号楼 Building\n", "号楼 must come before 号"),
+        ("character outside GBK", "1 乌鲁木齐市 Ürümqi City\n", "no GBK code"),
+    ]
+
+    def test_each_fault_is_reported(self):
+        for what, source, message in self.CASES:
+            with self.subTest(what):
+                faults = faults_of(source)
+                self.assertTrue(any(message in fault for fault in faults), faults)
+
+
+class WritesAcceptedLines(unittest.TestCase):
+    def test_lines_keep_their_order_and_become_gbk(self):
+        source = (
+            "# comment\n"
+            "\n"
+            "2  号楼\tBuilding\n"
+            "2 号 No.\n"
+            "0 中国 Hong Kong,China\n"
+            "1 旅顺 Lüshun Road  \n"
+        )
+        entries, faults = tool.parse(source)
+        self.assertEqual(faults + tool.check(entries), [])
+        self.assertEqual(
+            tool.render(entries),
+            "2号楼 Building\n2号 No.\n0中国 Hong Kong,China\n1旅顺 Lüshun Road\n".encode("gbk"),
+        )
+
+
+if __name__ == "__main__":
+    unittest.main()
