@@ -102,7 +102,9 @@ bool Probe(iconv_t cd, const std::string& input, const std::vector<std::uint32_t
 
 std::uint32_t Pack(const char* bytes, std::size_t length) {
   std::uint32_t packed = 0;
-  std::memcpy(&packed, bytes, length);
+  // An empty unit comes with no bytes at all (a null pointer, which memcpy
+  // must not be given even for zero bytes).
+  if (length > 0) std::memcpy(&packed, bytes, length);
   return packed;
 }
 
