@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -323,6 +324,35 @@ class MainWindowTest : public QObject {
     window.btnTransition->click();
     QVERIFY(answerer.Seen().shown);
     QCOMPARE(answerer.Seen().text, QStringLiteral("'\uFFFD' is not a valid integer value."));
+  }
+
+  // A paste of ten megabytes converts, and a failure after it leaves the
+  // output box exactly as it was, the window alive for the next press.
+  void hugePaste() {
+    TableFolder tables;
+    TfrmMain window(tables.Path());
+    QString address;
+    QString english;
+    while (address.size() < 10 * 1024 * 1024 / 2) {  // GB18030 bytes: two per character
+      address += QStringLiteral("海淀区\n");
+      english += english.isEmpty() ? QStringLiteral("Haidian District")
+                                   : QStringLiteral(",Haidian District");
+    }
+    QApplication::clipboard()->setText(address);
+    window.Memo1->clear();
+    window.Memo1->paste();
+    QCOMPARE(window.Memo1->document()->characterCount(), address.size() + 1);
+    window.btnTransition->click();
+    QVERIFY(MemoText(*window.Memo2) == english);
+
+    window.Memo2->setPlainText(QStringLiteral("kept\nas it was"));
+    tables.Write(QStringLiteral("key.txt"), QStringLiteral("区 District\n"));
+    {
+      BoxAnswerer answerer;
+      window.btnTransition->click();
+      QVERIFY(answerer.Seen().shown);
+    }
+    QCOMPARE(MemoText(*window.Memo2), QStringLiteral("kept\r\nas it was"));
   }
 
   // Text typed into the output box survives a failed press and a change of
