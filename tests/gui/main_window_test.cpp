@@ -333,7 +333,8 @@ class MainWindowTest : public QObject {
     TfrmMain window(tables.Path());
     QString address;
     QString english;
-    while (address.size() < 10 * 1024 * 1024 / 2) {  // GB18030 bytes: two per character
+    // Seven GB18030 bytes a line, ten megabytes in all.
+    for (int line = 0; line <= 10 * 1024 * 1024 / 7; ++line) {
       address += QStringLiteral("海淀区\n");
       english += english.isEmpty() ? QStringLiteral("Haidian District")
                                    : QStringLiteral(",Haidian District");
