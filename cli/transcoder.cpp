@@ -12,7 +12,11 @@ namespace {
 
 // A table entry for which the converter itself is asked, character by
 // character (used for every entry when the tables cannot be trusted).
-constexpr std::uint8_t kAsk = 0xFF;
+// Table entries that are no bytes: the converter has no result for the
+// character, or is asked for it. Neither is a possible UTF-8 or GB18030
+// sequence (0xFE and 0xFF begin neither of them after a byte below 0x80).
+constexpr std::uint32_t kRefused = 0xFFFFFFFE;
+constexpr std::uint32_t kAsk = 0xFFFFFFFF;
 constexpr std::size_t kTwoByteBase = 256;
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
@@ -108,6 +112,25 @@ std::uint32_t Pack(const char* bytes, std::size_t length) {
   return packed;
 }
 
+// The length of a table entry's bytes, from the bytes themselves.
+std::size_t GbLengthOf(std::uint32_t packed) {
+  if ((packed & 0xFF) < 0x80) return 1;
+  return ((packed >> 8) & 0xFF) - 0x30 < 10 ? 4 : 2;
+}
+std::size_t Utf8LengthOf(std::uint32_t packed) {
+  const std::uint32_t lead = packed & 0xFF;
+  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// The entry for a probed result: its bytes, or kAsk when the length cannot
+// be told from them.
+template <class LengthOf>
+std::uint32_t EntryOf(const char* bytes, std::size_t length, LengthOf lengthOf) {
+  if (length == 0) return kRefused;
+  const std::uint32_t packed = Pack(bytes, length);
+  return packed < kRefused && lengthOf(packed) == length ? packed : kAsk;
+}
+
 }  // namespace
 
 std::size_t FirstInvalidUtf8(std::string_view text) noexcept {
@@ -163,10 +186,8 @@ Transcoder::~Transcoder() {
 }
 
 void Transcoder::FillTables() {
-  gbOfBmp_.assign(0x10000, 0);
-  gbLengthOfBmp_.assign(0x10000, kAsk);
-  utf8OfGb_.assign(kTwoByteBase + 126 * 192, 0);
-  utf8LengthOfGb_.assign(utf8OfGb_.size(), kAsk);
+  gbOfBmp_.assign(0x10000, kAsk);
+  utf8OfGb_.assign(kTwoByteBase + 126 * 192, kAsk);
 
   // Every code point below U+10000 but the surrogates, in one run.
   std::string input;
@@ -181,21 +202,18 @@ void Transcoder::FillTables() {
   starts.push_back(static_cast<std::uint32_t>(input.size()));
   const bool forwardOk = Probe(toGb_, input, starts, Gb18030Length,
                                [&](std::size_t unit, const char* bytes, std::size_t length) {
-                                 gbOfBmp_[points[unit]] = Pack(bytes, length);
-                                 gbLengthOfBmp_[points[unit]] = static_cast<std::uint8_t>(length);
+                                 gbOfBmp_[points[unit]] = EntryOf(bytes, length, GbLengthOf);
                                });
-  if (!forwardOk) gbLengthOfBmp_.assign(0x10000, kAsk);
+  if (!forwardOk) gbOfBmp_.assign(0x10000, kAsk);
 
   // Every one-byte value on its own (a lead byte alone is no character).
   for (unsigned byte = 0; byte < 256; ++byte) {
     const char in = static_cast<char>(byte);
     std::string out;
-    if (Convert(toUtf8_, std::string_view(&in, 1), out) == 1 && !out.empty() && out.size() <= 4) {
-      utf8OfGb_[byte] = Pack(out.data(), out.size());
-      utf8LengthOfGb_[byte] = static_cast<std::uint8_t>(out.size());
-    } else {
-      utf8LengthOfGb_[byte] = 0;
-    }
+    const bool converted = Convert(toUtf8_, std::string_view(&in, 1), out) == 1 && !out.empty();
+    utf8OfGb_[byte] = !converted        ? kRefused
+                      : out.size() <= 4 ? EntryOf(out.data(), out.size(), Utf8LengthOf)
+                                        : kAsk;
   }
 
   // Every two-byte code, in one run.
@@ -215,18 +233,14 @@ void Transcoder::FillTables() {
   starts.push_back(static_cast<std::uint32_t>(input.size()));
   const bool backwardOk = Probe(toUtf8_, input, starts, Utf8Length,
                                 [&](std::size_t unit, const char* bytes, std::size_t length) {
-                                  utf8OfGb_[points[unit]] = Pack(bytes, length);
-                                  utf8LengthOfGb_[points[unit]] = static_cast<std::uint8_t>(length);
+                                  utf8OfGb_[points[unit]] = EntryOf(bytes, length, Utf8LengthOf);
                                 });
-  if (!backwardOk) {
-    std::fill(utf8LengthOfGb_.begin() + kTwoByteBase, utf8LengthOfGb_.end(), kAsk);
-  }
+  if (!backwardOk) std::fill(utf8OfGb_.begin() + kTwoByteBase, utf8OfGb_.end(), kAsk);
 
   // Runs of ASCII are copied as they are, both ways.
   asciiAsIs_ = true;
   for (std::uint32_t byte = 0; byte < 0x80; ++byte) {
-    asciiAsIs_ = asciiAsIs_ && gbLengthOfBmp_[byte] == 1 && gbOfBmp_[byte] == byte &&
-                 utf8LengthOfGb_[byte] == 1 && utf8OfGb_[byte] == byte;
+    asciiAsIs_ = asciiAsIs_ && gbOfBmp_[byte] == byte && utf8OfGb_[byte] == byte;
   }
 }
 
@@ -317,17 +331,17 @@ bool Transcoder::AppendGb18030(std::string_view utf8, std::string& out, std::siz
       if (in[i + k] < 0x80 || in[i + k] > 0xBF) return fail(i, false);
       cp = (cp << 6) | (in[i + k] & 0x3F);
     }
-    const std::uint8_t gbLength = cp < 0x10000 ? gbLengthOfBmp_[cp] : kAsk;
-    if (gbLength == kAsk) {
+    const std::uint32_t entry = cp < 0x10000 ? gbOfBmp_[cp] : kAsk;
+    if (entry < kRefused) {
+      std::memcpy(dst, &entry, 4);
+      dst += GbLengthOf(entry);
+    } else if (entry == kRefused) {
+      return fail(i, true);
+    } else {
       slow.clear();
       if (!ConvertOneToGb(utf8.substr(i, length), slow)) return fail(i, true);
       std::memcpy(dst, slow.data(), slow.size());
       dst += slow.size();
-    } else if (gbLength == 0) {
-      return fail(i, true);
-    } else {
-      std::memcpy(dst, &gbOfBmp_[cp], 4);
-      dst += gbLength;
     }
     i += length;
   }
@@ -373,18 +387,18 @@ void Transcoder::AppendUtf8(std::string_view gb, std::string& out) {
     const std::size_t length = addr2en::CharLengthAt(gb, i);
     std::size_t slot = in[i];
     if (length == 2) slot = kTwoByteBase + (in[i] - 0x81) * 192 + (in[i + 1] - 0x40);
-    const std::uint8_t utf8Length = length == 4 ? kAsk : utf8LengthOfGb_[slot];
-    if (utf8Length == kAsk) {
+    const std::uint32_t entry = length == 4 ? kAsk : utf8OfGb_[slot];
+    if (entry < kRefused) {
+      std::memcpy(dst, &entry, 4);
+      dst += Utf8LengthOf(entry);
+    } else if (entry == kRefused) {
+      std::memcpy(dst, kReplacement, 3);
+      dst += 3;
+    } else {
       slow.clear();
       ConvertOneToUtf8(gb.substr(i, length), slow);
       std::memcpy(dst, slow.data(), slow.size());
       dst += slow.size();
-    } else if (utf8Length == 0) {
-      std::memcpy(dst, kReplacement, 3);
-      dst += 3;
-    } else {
-      std::memcpy(dst, &utf8OfGb_[slot], 4);
-      dst += utf8Length;
     }
     i += length;
   }

@@ -48,15 +48,13 @@ class Transcoder {
 
   iconv_t toGb_;
   iconv_t toUtf8_;
-  // GB18030 bytes of each code point below U+10000, first byte lowest, and
-  // their count (0: the converter has none).
+  // GB18030 bytes of each code point below U+10000, first byte lowest (their
+  // count follows from them), or a mark: the converter has none, or is
+  // asked character by character.
   std::vector<std::uint32_t> gbOfBmp_;
-  std::vector<std::uint8_t> gbLengthOfBmp_;
   // UTF-8 bytes of each one-byte (index = byte) and two-byte GB18030
-  // character (index = 256 + (lead - 0x81) * 192 + trail - 0x40), first
-  // byte lowest, and their count (0: not a character).
+  // character (index = 256 + (lead - 0x81) * 192 + trail - 0x40), the same way.
   std::vector<std::uint32_t> utf8OfGb_;
-  std::vector<std::uint8_t> utf8LengthOfGb_;
   bool asciiAsIs_ = false;  // else the tables stay unused
 };
 

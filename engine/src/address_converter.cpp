@@ -1,11 +1,25 @@
 #include "addr2en/address_converter.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "addr2en/converter.h"
 #include "addr2en/text.h"
 
 namespace addr2en {
+
+void AddressConverter::Grow(std::size_t bytes) {
+  const std::size_t capacity = std::max(size_ + bytes, capacity_ * 2 + 256);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ > 0) std::memcpy(grown.get(), pieceText_.get(), size_);
+  pieceText_ = std::move(grown);
+  capacity_ = capacity;
+}
+
+void AddressConverter::AppendPinyin(std::string_view text) {
+  const PinyinTable& table = pinyin_.Get();
+  char* const start = Room(table.MaxTransliterationSize(text.size()));
+  size_ += static_cast<std::size_t>(table.TransliterateInto(text, start) - start);
+}
 
 void AddressConverter::Append(std::string_view address, std::string& out) {
   if (address.empty()) return;
@@ -13,41 +27,41 @@ void AddressConverter::Append(std::string_view address, std::string& out) {
 
   // Pieces are written one after the other into one buffer and joined in
   // reverse at the end, so a long address costs no repeated prepending.
-  pieceText_.clear();
+  size_ = 0;
   pieces_.clear();
   std::size_t begin = 0;
   std::size_t end = address.size();
   while (begin < end) {
     const std::string_view rest = address.substr(begin, end - begin);
-    const std::size_t pieceStart = pieceText_.size();
+    const std::size_t pieceStart = size_;
     const auto match = keywords_.FindFirst(rest);
     if (!match) {
-      pinyin_.Get().AppendTransliteration(rest, pieceText_);
-      pieces_.emplace_back(pieceStart, pieceText_.size() - pieceStart);
+      AppendPinyin(rest);
+      pieces_.emplace_back(pieceStart, size_ - pieceStart);
       break;
     }
     const KeywordLine& line = keywords_.Lines()[match->line];
     const std::string_view before = rest.substr(0, match->position);
     switch (line.kind) {
       case kkReplace:
-        pieceText_ += line.term;
+        AppendBytes(line.term);
         break;
       case kkTermAfter:
-        pinyin_.Get().AppendTransliteration(before, pieceText_);
-        pieceText_ += ' ';
-        pieceText_ += line.term;
+        AppendPinyin(before);
+        AppendBytes(" ");
+        AppendBytes(line.term);
         break;
       case kkTermBefore:
-        pieceText_ += line.term;
-        pieceText_ += ' ';
-        pinyin_.Get().AppendTransliteration(before, pieceText_);
+        AppendBytes(line.term);
+        AppendBytes(" ");
+        AppendPinyin(before);
         break;
       default:
         // Kinds 3-9 consume their keyword and the text before it and make an
         // empty piece; repeating the previous piece would duplicate text.
         break;
     }
-    pieces_.emplace_back(pieceStart, pieceText_.size() - pieceStart);
+    pieces_.emplace_back(pieceStart, size_ - pieceStart);
 
     begin += match->position + line.keyword.size();
     while (begin < end && IsTrimByte(static_cast<unsigned char>(address[begin]))) ++begin;
@@ -55,29 +69,35 @@ void AddressConverter::Append(std::string_view address, std::string& out) {
   }
 
   // Empty pieces joined while nothing has been built add nothing; after that
-  // every piece goes in front of the others, with a comma.
+  // every piece goes in front of the others, with a comma. Runs of commas,
+  // from the joins or from the address, collapse to one.
   std::size_t first = 0;
   while (first < pieces_.size() && pieces_[first].second == 0) ++first;
   const std::size_t outStart = out.size();
-  const auto endsWithComma = [&] { return out.size() > outStart && out.back() == ','; };
+  out.resize(outStart + size_ + pieces_.size());
+  char* const outBegin = out.data() + outStart;
+  char* o = outBegin;
+  const char* const text = pieceText_.get();
+  const auto endsWithComma = [&] { return o > outBegin && o[-1] == ','; };
+  // Commas inside the pieces are rare: without them, pieces go over whole.
+  const bool commaInside = size_ > 0 && std::memchr(text, ',', size_) != nullptr;
   for (std::size_t k = pieces_.size(); k > first; --k) {
     const auto [offset, length] = pieces_[k - 1];
-    // Runs of commas, from the joins or from the address, collapse to one:
-    // the bytes between commas go over in one piece each.
-    const char* from = pieceText_.data() + offset;
+    const char* from = text + offset;
     const char* const stop = from + length;
-    while (from < stop) {
+    while (commaInside && from < stop) {
       const auto* comma = static_cast<const char*>(std::memchr(from, ',', stop - from));
-      if (comma == nullptr) {
-        out.append(from, stop);
-        break;
-      }
-      out.append(from, comma);
-      if (!endsWithComma()) out += ',';
+      if (comma == nullptr) break;
+      std::memcpy(o, from, comma - from);
+      o += comma - from;
+      if (!endsWithComma()) *o++ = ',';
       from = comma + 1;
     }
-    if (k - 1 > first && !endsWithComma()) out += ',';
+    std::memcpy(o, from, stop - from);
+    o += stop - from;
+    if (k - 1 > first && !endsWithComma()) *o++ = ',';
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 }  // namespace addr2en

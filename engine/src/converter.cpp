@@ -13,11 +13,8 @@ std::string HanziToPinyin(const std::string& pyPath, const std::string& text) {
   return PinyinTable::Load(pyPath, BytePairSet(text)).Transliterate(text);
 }
 
-const PinyinTable& LazyPinyinTable::Get() {
-  if (!table_) {
-    table_.emplace(needed_ ? PinyinTable::Load(path_, *needed_) : PinyinTable::Load(path_));
-  }
-  return *table_;
+void LazyPinyinTable::Load() {
+  table_.emplace(needed_ ? PinyinTable::Load(path_, *needed_) : PinyinTable::Load(path_));
 }
 
 std::string ConvertAddress(const KeywordTable& keywords, LazyPinyinTable& pinyin,

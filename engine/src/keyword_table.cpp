@@ -16,11 +16,9 @@ constexpr std::uint64_t kEmptyEdge = ~std::uint64_t{0};
 // only the few its text can meet) do without the direct root index.
 constexpr std::size_t kDirectRootLines = 64;
 
-std::uint64_t Mix(std::uint64_t key) noexcept {
-  key ^= key >> 31;
-  key *= 0x9E3779B97F4A7C15ull;
-  return key ^ (key >> 29);
-}
+// One multiplication: the slot comes from the top bits, the filter bit from
+// bits below them.
+std::uint64_t Mix(std::uint64_t key) noexcept { return key * 0x9E3779B97F4A7C15ull; }
 
 // The code of the character of `length` bytes at `at`: its bytes, big-endian.
 std::uint32_t CodeAt(std::string_view text, std::size_t at, std::size_t length) noexcept {
@@ -28,6 +26,26 @@ std::uint32_t CodeAt(std::string_view text, std::size_t at, std::size_t length) 
   for (std::size_t k = 0; k < length; ++k)
     code = (code << 8) | static_cast<unsigned char>(text[at + k]);
   return code;
+}
+
+// CharLengthAt and CodeAt in one, for the scan.
+inline std::size_t NextChar(const unsigned char* text, std::size_t at, std::size_t size,
+                            std::uint32_t& code) noexcept {
+  const unsigned first = text[at];
+  code = first;
+  if (first < 0x81 || first == 0xFF || at + 1 >= size) return 1;
+  const unsigned second = text[at + 1];
+  if (second >= 0x40 && second != 0x7F && second != 0xFF) {
+    code = (first << 8) | second;
+    return 2;
+  }
+  if (second >= 0x30 && second <= 0x39 && at + 3 < size && text[at + 2] >= 0x81 &&
+      text[at + 2] <= 0xFE && text[at + 3] >= 0x30 && text[at + 3] <= 0x39) {
+    code =
+        (first << 24) | (second << 16) | (static_cast<unsigned>(text[at + 2]) << 8) | text[at + 3];
+    return 4;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -96,7 +114,9 @@ void KeywordTable::BuildTrie() {
   // About four bits per keyword byte: small enough to stay in the first-level cache.
   edgeFilter_.assign(std::max<std::size_t>(8, std::bit_ceil(bytes * 4) / 64), 0);
   filterMask_ = edgeFilter_.size() * 64 - 1;
-  if (lines_.size() >= kDirectRootLines) rootChild_.assign(0x10000, 0);
+  // Node numbers share the root entries with two flags.
+  const bool directRoot = lines_.size() >= kDirectRootLines && bytes < kNodeMask;
+  if (directRoot) rootChild_.assign(0x10000, 0);
 
   for (std::size_t index = 0; index < lines_.size(); ++index) {
     const std::string_view keyword = lines_[index].keyword;
@@ -108,6 +128,11 @@ void KeywordTable::BuildTrie() {
     }
     // Lines come in file order, so the first to end here is the earliest.
     if (nodes_[node].line == kNoLine) nodes_[node].line = static_cast<std::uint32_t>(index);
+  }
+  for (std::uint32_t& entry : rootChild_) {
+    if (entry == 0) continue;
+    const Node& child = nodes_[entry];
+    entry |= (child.children != 0 ? kHasChildren : 0) | (child.line != kNoLine ? kEndsHere : 0);
   }
 }
 
@@ -129,7 +154,7 @@ std::uint32_t KeywordTable::Insert(std::uint32_t node, std::uint32_t code) {
   if (edgeKeys_[slot] == kEmptyEdge) {
     edgeKeys_[slot] = key;
     edgeChild_[slot] = newNode();
-    const std::uint64_t bit = hash & filterMask_;
+    const std::uint64_t bit = (hash >> 24) & filterMask_;
     edgeFilter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
   }
   return edgeChild_[slot];
@@ -138,7 +163,7 @@ std::uint32_t KeywordTable::Insert(std::uint32_t node, std::uint32_t code) {
 inline std::uint32_t KeywordTable::Child(std::uint32_t node, std::uint32_t code) const noexcept {
   const std::uint64_t key = (std::uint64_t{node} << 32) | code;
   const std::uint64_t hash = Mix(key);
-  const std::uint64_t bit = hash & filterMask_;
+  const std::uint64_t bit = (hash >> 24) & filterMask_;
   if (((edgeFilter_[bit >> 6] >> (bit & 63)) & 1) == 0) return 0;
   const std::uint64_t mask = edgeKeys_.size() - 1;
   for (std::uint64_t slot = (hash >> (64 - edgeBits_)) & mask;; slot = (slot + 1) & mask) {
@@ -152,24 +177,47 @@ void KeywordTable::CheckWellFormed() const {
 }
 
 std::optional<KeywordTable::Match> KeywordTable::FindFirst(std::string_view rest) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(rest.data());
   const std::size_t size = rest.size();
+  const std::uint32_t* const direct = rootChild_.data();
+  const std::size_t directSize = rootChild_.size();
   // Only occurrences that begin before the last byte count.
   for (std::size_t i = 0; i + 1 < size;) {
-    const std::size_t charLength = CharLengthAt(rest, i);
-    std::uint32_t node = RootChild(CodeAt(rest, i, charLength));
-    if (node != 0) {
-      std::uint32_t best = kNoLine;
-      std::size_t end = i + charLength;
-      for (;;) {
-        if (nodes_[node].line < best) best = nodes_[node].line;
-        if (end == size || nodes_[node].children == 0) break;
-        const std::size_t length = CharLengthAt(rest, end);
-        node = Child(node, CodeAt(rest, end, length));
-        if (node == 0) break;
-        end += length;
+    std::uint32_t code;
+    const std::size_t charLength = NextChar(bytes, i, size, code);
+    std::uint32_t node;
+    std::uint32_t best = kNoLine;
+    if (code < directSize) {
+      // Most characters begin no keyword, or one that ends with them: the
+      // root entry alone says so.
+      const std::uint32_t entry = direct[code];
+      if (entry == 0) {
+        i += charLength;
+        continue;
       }
-      if (best != kNoLine) return Match{i, best};
+      node = entry & kNodeMask;
+      // kNoLine where no keyword ends: one load, no branch.
+      best = nodes_[node].line;
+      if ((entry & kHasChildren) == 0) return Match{i, best};
+    } else {
+      node = Child(0, code);
+      if (node == 0) {
+        i += charLength;
+        continue;
+      }
+      best = nodes_[node].line;
+      if (nodes_[node].children == 0) return Match{i, best};
     }
+    for (std::size_t end = i + charLength; end < size;) {
+      std::uint32_t nextCode;
+      const std::size_t length = NextChar(bytes, end, size, nextCode);
+      node = Child(node, nextCode);
+      if (node == 0) break;
+      end += length;
+      if (nodes_[node].line < best) best = nodes_[node].line;
+      if (nodes_[node].children == 0) break;
+    }
+    if (best != kNoLine) return Match{i, best};
     i += charLength;
   }
   return std::nullopt;

@@ -84,24 +84,31 @@ void PinyinTable::AddLine(std::string_view line) {
 }
 
 void PinyinTable::Finish() {
-  packedStart_.reserve(contributions_.size() + 1);
+  std::vector<std::uint64_t> spanOf;
+  spanOf.reserve(contributions_.size());
   for (std::string& contribution : contributions_) {
     if (contribution.find(' ') != std::string::npos) contribution = '(' + contribution + ')';
-    packedStart_.push_back(static_cast<std::uint32_t>(packed_.size()));
+    spanOf.push_back((static_cast<std::uint64_t>(packed_.size()) << 32) |
+                     (contribution.size() + 1));
     packed_ += contribution;
     longest_ = std::max(longest_, contribution.size());
   }
-  packedStart_.push_back(static_cast<std::uint32_t>(packed_.size()));
   packed_.append(16, '\0');
+  spans_.resize(slots_.size());
+  for (std::size_t k = 0; k < slots_.size(); ++k) {
+    if (slots_[k] != 0) spans_[k] = spanOf[slots_[k] - 1];
+  }
 }
 
 void PinyinTable::AppendTransliteration(std::string_view text, std::string& out) const {
   const std::size_t first = out.size();
+  out.resize(first + MaxTransliterationSize(text.size()));
+  out.resize(static_cast<std::size_t>(TransliterateInto(text, out.data() + first) - out.data()));
+}
+
+char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noexcept {
   const std::size_t size = text.size();
-  // Room for the longest outcome: every two bytes the longest contribution,
-  // plus sixteen for the last fixed-size copy.
-  out.resize(first + size + (size / 2) * longest_ + 16);
-  char* dst = out.data() + first;
+  char* dst = out;
   const char* const packed = packed_.data();
   for (std::size_t i = 0; i < size;) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -114,15 +121,15 @@ void PinyinTable::AppendTransliteration(std::string_view text, std::string& out)
     const std::size_t length = CharLengthAt(text, i);
     if (length == 2) {
       const std::uint32_t block = leadBlock_[lead];
-      const std::uint32_t slot =
-          block == 0 ? 0 : slots_[(block - 1) * 256 + static_cast<unsigned char>(text[i + 1])];
-      if (slot != 0) {
-        const std::uint32_t from = packedStart_[slot - 1];
-        const std::uint32_t count = packedStart_[slot] - from;
+      const std::uint64_t span =
+          block == 0 ? 0 : spans_[(block - 1) * 256 + static_cast<unsigned char>(text[i + 1])];
+      if (span != 0) {
+        const char* from = packed + (span >> 32);
+        const std::size_t count = (span & 0xFFFFFFFF) - 1;
         if (count <= 16) {
-          std::memcpy(dst, packed + from, 16);
+          std::memcpy(dst, from, 16);
         } else {
-          std::memcpy(dst, packed + from, count);
+          std::memcpy(dst, from, count);
         }
         dst += count;
         i += 2;
@@ -134,8 +141,8 @@ void PinyinTable::AppendTransliteration(std::string_view text, std::string& out)
     dst += length;
     i += length;
   }
-  out.resize(static_cast<std::size_t>(dst - out.data()));
-  if (out.size() > first && out[first] >= 'a' && out[first] <= 'z') out[first] -= 'a' - 'A';
+  if (dst > out && *out >= 'a' && *out <= 'z') *out -= 'a' - 'A';
+  return dst;
 }
 
 std::string PinyinTable::Transliterate(std::string_view text) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,14 +27,28 @@ class AddressConverter {
   // those made before, joined by ","; runs of commas collapse to one. An
   // empty address appends nothing. Raises EConvertError (malformed keyword
   // line, non-empty address only) and EFOpenError (pinyin table, at the
-  // first piece that needs it), in that order; `out` may then hold part of
-  // the result.
+  // first piece that needs it), in that order; `out` is then unchanged.
   void Append(std::string_view address, std::string& out);
 
  private:
+  // Room for `bytes` more bytes after the pieces written so far.
+  char* Room(std::size_t bytes) {
+    if (capacity_ - size_ < bytes) Grow(bytes);
+    return pieceText_.get() + size_;
+  }
+  void Grow(std::size_t bytes);
+  void AppendBytes(std::string_view bytes) {
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+  void AppendPinyin(std::string_view text);
+
   const KeywordTable& keywords_;
   LazyPinyinTable& pinyin_;
-  std::string pieceText_;                                    // every piece, in pass order
+  // Every piece, in pass order. A plain buffer: growing it writes nothing.
+  std::unique_ptr<char[]> pieceText_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   std::vector<std::pair<std::size_t, std::size_t>> pieces_;  // offset, length
 };
 

@@ -31,9 +31,13 @@ class LazyPinyinTable {
   // text whose pairs all lie in `needed`, such as the pieces of an address.
   LazyPinyinTable(std::string path, const BytePairSet& needed)
       : path_(std::move(path)), needed_(std::make_unique<BytePairSet>(needed)) {}
-  const PinyinTable& Get();
+  const PinyinTable& Get() {
+    if (!table_) Load();
+    return *table_;
+  }
 
  private:
+  void Load();
   std::string path_;
   std::unique_ptr<BytePairSet> needed_;
   std::optional<PinyinTable> table_;

@@ -71,11 +71,11 @@ class KeywordTable {
   void BuildTrie();
   std::uint32_t Insert(std::uint32_t node, std::uint32_t code);
   std::uint32_t Child(std::uint32_t node, std::uint32_t code) const noexcept;
-  std::uint32_t RootChild(std::uint32_t code) const noexcept {
-    return code < rootChild_.size() ? rootChild_[code] : Child(0, code);
-  }
 
   static constexpr std::uint32_t kNoLine = 0xFFFFFFFF;
+  static constexpr std::uint32_t kHasChildren = 0x80000000;
+  static constexpr std::uint32_t kEndsHere = 0x40000000;
+  static constexpr std::uint32_t kNodeMask = 0x3FFFFFFF;
 
   std::unique_ptr<std::string> text_;  // the file's bytes; lines_ views into it
   std::vector<KeywordLine> lines_;
@@ -93,8 +93,9 @@ class KeywordTable {
     std::uint32_t children = 0;
   };
   std::vector<Node> nodes_;
-  std::vector<std::uint32_t> rootChild_;  // 65536 codes, or none
-  std::vector<std::uint64_t> edgeKeys_;   // node << 32 | code; ~0 = empty
+  // 65536 codes, or none: the child node, with kHasChildren and kEndsHere.
+  std::vector<std::uint32_t> rootChild_;
+  std::vector<std::uint64_t> edgeKeys_;  // node << 32 | code; ~0 = empty
   std::vector<std::uint32_t> edgeChild_;
   std::vector<std::uint64_t> edgeFilter_;
   unsigned edgeBits_ = 0;

@@ -50,6 +50,14 @@ class PinyinTable {
   void AppendTransliteration(std::string_view text, std::string& out) const;
   std::string Transliterate(std::string_view text) const;
 
+  // The same, written from `out` on, which must have room for
+  // MaxTransliterationSize(text.size()) bytes; returns the end of what was
+  // written. For callers that keep their own buffers.
+  std::size_t MaxTransliterationSize(std::size_t textSize) const noexcept {
+    return textSize + (textSize / 2) * longest_ + 16;
+  }
+  char* TransliterateInto(std::string_view text, char* out) const noexcept;
+
  private:
   PinyinTable() = default;
   void AddLine(std::string_view line);
@@ -62,9 +70,11 @@ class PinyinTable {
   std::vector<std::uint32_t> slots_;
   std::vector<std::string> contributions_;
   // The contributions again, end to end with room to copy sixteen bytes from
-  // any of them, for the transliteration loop.
+  // any of them, and for each slot of slots_ where its contribution lies
+  // (offset << 32 | length + 1; 0: no line), so that the transliteration
+  // loop reaches the bytes in one step from the slot.
   std::string packed_;
-  std::vector<std::uint32_t> packedStart_;  // one more than contributions
+  std::vector<std::uint64_t> spans_;
   std::size_t longest_ = 0;
 };
 
