@@ -38,6 +38,9 @@ class AddressConverter {
   }
   void Grow(std::size_t bytes);
   void AppendBytes(std::string_view bytes) {
+    // Before the first growth there is no buffer, and memcpy must not be
+    // given a null pointer even for no bytes.
+    if (bytes.empty()) return;
     std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
     size_ += bytes.size();
   }
