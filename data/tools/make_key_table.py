@@ -5,6 +5,9 @@ Usage: make_key_table.py [--source FILE] [--output FILE] [--check]
 
 The source is UTF-8: one keyword line per line as "KIND KEYWORD TERM...",
 separated by blanks or tabs, with blank lines and "#" comments between them.
+A keyword holding a range "{A-B}" stands for one line per number from A to
+B, with "{}" in its term replaced by the number: "1 {1-3}巷 Lane {}" is
+"1 1巷 Lane 1", "1 2巷 Lane 2" and "1 3巷 Lane 3".
 The output is GBK, one "<kind><keyword> <term>" line each, in source order,
 with LF line ends. With --check the output file is compared with what would
 be written and nothing is written. See data/README.md for the table's rules.
@@ -16,6 +19,7 @@ so the longer one would never be chosen.
 """
 
 import argparse
+import re
 import sys
 from pathlib import Path
 
@@ -26,6 +30,8 @@ DEFAULT_OUTPUT = DATA / "key.txt"
 # Bytes the engine trims from both ends of a term; a term holding them at an
 # end would not reach the address as written.
 TRIMMED = "".join(chr(b) for b in range(0x21))
+
+RANGE = re.compile(r"\{(\d+)-(\d+)\}")
 
 
 class Entry:
@@ -54,7 +60,17 @@ def parse(text):
         if "#" in term:
             faults.append(f"line {number}: a comment must stand on a line of its own")
             continue
-        entries.append(Entry(number, kind, keyword, term.strip(TRIMMED)))
+        term = term.strip(TRIMMED)
+        ranges = RANGE.findall(keyword)
+        if not ranges:
+            entries.append(Entry(number, kind, keyword, term))
+            continue
+        first, last = (int(bound) for bound in ranges[0])
+        if len(ranges) > 1 or first > last:
+            faults.append(f"line {number}: want one range {{A-B}} with A <= B in {keyword}")
+            continue
+        for n in range(first, last + 1):
+            entries.append(Entry(number, kind, RANGE.sub(str(n), keyword), term.replace("{}", str(n))))
     return entries, faults
 
 

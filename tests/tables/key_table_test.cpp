@@ -68,6 +68,9 @@ constexpr Case kCases[] = {
     // A house number glued to a name without designator is cut off.
     {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou, Gulou District,Nanjing City"},
     {"香港九龙弥敦道", " Nathan Road,Kowloon,Hong Kong"},
+    // A lane is numbered or named.
+    {"上海市徐汇区漕宝路1111弄5号", "No. 5, Lane 1111,Caobao Road,Xuhui District,Shanghai"},
+    {"苏州市姑苏区钮家弄", "Niujia Lane,Gusu District,Suzhou City"},
 };
 
 TEST(ShippedKeyTable, ConvertsTellingAddresses) {

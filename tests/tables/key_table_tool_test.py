@@ -30,6 +30,9 @@ class RefusesFaultySources(unittest.TestCase):
         ("shorter keyword first never lets the longer one win",
          "2 号 No.\n2 号楼 Building\n", "号楼 must come before 号"),
         ("character outside GBK", "1 乌鲁木齐市 Ürümqi City\n", "no GBK code"),
+        ("range the wrong way round", "1 {9-1}弄 Lane {}\n", "A <= B"),
+        ("two ranges in one keyword", "1 {1-2}号{1-2}楼 Building {}\n", "one range"),
+        ("a number of a range twice", "1 {1-3}弄 Lane {}\n1 {3-5}弄 Lane {}\n", "3弄 is already on line 1"),
     ]
 
     def test_each_fault_is_reported(self):
@@ -40,7 +43,7 @@ class RefusesFaultySources(unittest.TestCase):
 
 
 class WritesAcceptedLines(unittest.TestCase):
-    def test_lines_keep_their_order_and_become_gbk(self):
+    def test_lines_keep_their_order_ranges_expand_and_all_become_gbk(self):
         source = (
             "# comment\n"
             "\n"
@@ -48,12 +51,14 @@ class WritesAcceptedLines(unittest.TestCase):
             "2 号 No.\n"
             "0 中国 Hong Kong,China\n"
             "1 旅顺 Lüshun Road  \n"
+            "1 {9-11}弄 Lane {}\n"
         )
         entries, faults = tool.parse(source)
         self.assertEqual(faults + tool.check(entries), [])
         self.assertEqual(
             tool.render(entries),
-            "2号楼 Building\n2号 No.\n0中国 Hong Kong,China\n1旅顺 Lüshun Road\n".encode("gbk"),
+            "2号楼 Building\n2号 No.\n0中国 Hong Kong,China\n1旅顺 Lüshun Road\n"
+            "19弄 Lane 9\n110弄 Lane 10\n111弄 Lane 11\n".encode("gbk"),
         )
 
 
