@@ -62,9 +62,12 @@ constexpr Case kCases[] = {
     // 村 and 街 inside the names of larger units.
     {"北京市海淀区中关村大街", "Zhongguan cun Street,Haidian District,Beijing"},
     {"北京市房山区阎村镇", "Yan cun Town,Fangshan District,Beijing"},
-    // A direction glued to 城 is part of the name.
+    // A subdistrict named after a direction is no street.
     {"浙江省金华市婺城区城东街道",
-     " Chengdong Subdistrict,Wucheng District,Jinhua City,Zhejiang Province"},
+     "Cheng dong Subdistrict,Wucheng District,Jinhua City,Zhejiang Province"},
+    // A direction in front of 大道 ends the name.
+    {"广东省深圳市福田区深南大道",
+     "Shennan Avenue,Futian District,Shenzhen City,Guangdong Province"},
     // A house number glued to a name without designator is cut off.
     {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou, Gulou District,Nanjing City"},
     {"香港九龙弥敦道", " Nathan Road,Kowloon,Hong Kong"},
