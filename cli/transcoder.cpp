@@ -237,6 +237,12 @@ void Transcoder::FillTables() {
                                 });
   if (!backwardOk) std::fill(utf8OfGb_.begin() + kTwoByteBase, utf8OfGb_.end(), kAsk);
 
+  gbTwo_.assign(0x10000, 0);
+  for (std::uint32_t cp = 0; cp < 0x10000; ++cp) {
+    const std::uint32_t entry = gbOfBmp_[cp];
+    if (entry < kRefused && GbLengthOf(entry) == 2) gbTwo_[cp] = static_cast<std::uint16_t>(entry);
+  }
+
   // Runs of ASCII are copied as they are, both ways.
   asciiAsIs_ = true;
   for (std::uint32_t byte = 0; byte < 0x80; ++byte) {
@@ -303,6 +309,20 @@ bool Transcoder::AppendGb18030(std::string_view utf8, std::string& out, std::siz
       *dst++ = static_cast<char>(b);
       ++i;
       continue;
+    }
+    // Most of the text: three-byte characters without special bounds (not
+    // E0 or ED) that have a two-byte GB18030 form.
+    if (b >= 0xE1 && b != 0xED && b <= 0xEF && i + 3 <= n && (in[i + 1] & 0xC0) == 0x80 &&
+        (in[i + 2] & 0xC0) == 0x80) {
+      const std::uint32_t cp =
+          ((b & 0x0Fu) << 12) | ((in[i + 1] & 0x3Fu) << 6) | (in[i + 2] & 0x3Fu);
+      const std::uint16_t two = gbTwo_[cp];
+      if (two != 0) {
+        std::memcpy(dst, &two, 2);
+        dst += 2;
+        i += 3;
+        continue;
+      }
     }
     // The same rules as FirstInvalidUtf8.
     std::size_t length;

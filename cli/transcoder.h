@@ -52,6 +52,10 @@ class Transcoder {
   // count follows from them), or a mark: the converter has none, or is
   // asked character by character.
   std::vector<std::uint32_t> gbOfBmp_;
+  // The same for the characters of two GB18030 bytes, in half the room (the
+  // table of the common characters then stays in the first-level cache);
+  // 0 for every other.
+  std::vector<std::uint16_t> gbTwo_;
   // UTF-8 bytes of each one-byte (index = byte) and two-byte GB18030
   // character (index = 256 + (lead - 0x81) * 192 + trail - 0x40), the same way.
   std::vector<std::uint32_t> utf8OfGb_;

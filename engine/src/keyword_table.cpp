@@ -12,8 +12,8 @@ namespace addr2en {
 namespace {
 
 constexpr std::uint64_t kEmptyEdge = ~std::uint64_t{0};
-// Tables with fewer keyword lines (a conversion of one short address keeps
-// only the few its text can meet) do without the direct root index.
+// Tables with fewer keyword lines, and those of one conversion (which keep
+// only the lines its text can meet), do without the direct root index.
 constexpr std::size_t kDirectRootLines = 64;
 
 // One multiplication: the slot comes from the top bits, the filter bit from
@@ -73,8 +73,11 @@ KeywordTable KeywordTable::FromLines(const LineList& lines) {
 KeywordTable KeywordTable::FromText(std::string text, const BytePairSet* occurring) {
   KeywordTable table;
   table.text_ = std::make_unique<std::string>(std::move(text));
-  table.Parse(occurring);
-  table.BuildTrie();
+  if (occurring == nullptr || !table.ParseWellFormed(*occurring)) {
+    table.lines_.clear();
+    table.Parse(occurring);
+  }
+  table.BuildTrie(occurring == nullptr);
   return table;
 }
 
@@ -103,7 +106,46 @@ void KeywordTable::Parse(const BytePairSet* occurring) {
   });
 }
 
-void KeywordTable::BuildTrie() {
+bool KeywordTable::ParseWellFormed(const BytePairSet& occurring) {
+  std::string_view text = *text_;
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    text = text.substr(0, nul);
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  bool wellFormed = true;
+  // The line that starts at `begin` ends before `limit`, the next line's start.
+  const auto parse = [&](std::size_t begin, std::size_t limit) {
+    const unsigned char digit = bytes[begin];
+    std::size_t blank = begin + 1;
+    while (blank < limit && bytes[blank] != ' ' && bytes[blank] != '\r' && bytes[blank] != '\n') {
+      ++blank;
+    }
+    if (digit < '0' || digit > '9' || blank == limit || bytes[blank] != ' ') {
+      wellFormed = false;
+      return;
+    }
+    const std::size_t keywordSize = blank - begin - 1;
+    if (keywordSize == 0) return;  // never matches
+    const bool canOccur = keywordSize == 1 ? occurring.HasByte(bytes[begin + 1])
+                                           : occurring.HasPair(bytes[begin + 1], bytes[begin + 2]);
+    if (!canOccur) return;
+    std::size_t end = blank;
+    while (end < limit && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    lines_.push_back({digit - '0', text.substr(begin + 1, keywordSize),
+                      Trimmed(text.substr(blank + 1, end - blank - 1))});
+  };
+  std::size_t pending = text.size();
+  detail::ForEachLineStarts(text, [&](const std::uint32_t* starts, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (pending < text.size()) parse(pending, starts[k]);
+      pending = starts[k];
+    }
+  });
+  if (pending < text.size()) parse(pending, text.size());
+  return wellFormed;
+}
+
+void KeywordTable::BuildTrie(bool directRoot) {
   std::size_t bytes = 0;
   for (const KeywordLine& line : lines_) bytes += line.keyword.size();
   nodes_.reserve(bytes + 1);
@@ -115,8 +157,9 @@ void KeywordTable::BuildTrie() {
   edgeFilter_.assign(std::max<std::size_t>(8, std::bit_ceil(bytes * 4) / 64), 0);
   filterMask_ = edgeFilter_.size() * 64 - 1;
   // Node numbers share the root entries with two flags.
-  const bool directRoot = lines_.size() >= kDirectRootLines && bytes < kNodeMask;
-  if (directRoot) rootChild_.assign(0x10000, 0);
+  if (directRoot && lines_.size() >= kDirectRootLines && bytes < kNodeMask) {
+    rootChild_.assign(0x10000, 0);
+  }
 
   for (std::size_t index = 0; index < lines_.size(); ++index) {
     const std::string_view keyword = lines_[index].keyword;

@@ -68,7 +68,11 @@ class KeywordTable {
  private:
   KeywordTable() = default;
   void Parse(const BytePairSet* occurring);
-  void BuildTrie();
+  // Parse for a table of one conversion, taking only the lines that can
+  // occur; false, with lines_ unfinished, when a line is malformed (Parse
+  // then finds which).
+  bool ParseWellFormed(const BytePairSet& occurring);
+  void BuildTrie(bool directRoot);
   std::uint32_t Insert(std::uint32_t node, std::uint32_t code);
   std::uint32_t Child(std::uint32_t node, std::uint32_t code) const noexcept;
 
