@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "addr2en/address_converter.h"
 #include "addr2en/converter.h"
 
 namespace {
@@ -81,6 +84,38 @@ BENCHMARK(LongAddressPerCall)
     ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The batch road's engine work: tables loaded once, then one address after
+// another (the first 100,000 lines of ADDR2EN_BENCH_ADDRESSES, a GBK file
+// with one address a line; skipped without it).
+void BatchOfAddresses(benchmark::State& state) {
+  const char* file = std::getenv("ADDR2EN_BENCH_ADDRESSES");
+  if (file == nullptr) {
+    state.SkipWithError("ADDR2EN_BENCH_ADDRESSES is not set");
+    return;
+  }
+  const std::string text = PlainRead(file);
+  std::vector<std::string_view> addresses;
+  for (std::size_t start = 0; start < text.size() && addresses.size() < 100000;) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    addresses.push_back(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
+  const addr2en::KeywordTable keywords = addr2en::KeywordTable::Load(kKeyPath);
+  addr2en::LazyPinyinTable pinyin(kPyPath);
+  addr2en::AddressConverter converter(keywords, pinyin);
+  std::string out;
+  for (auto _ : state) {
+    for (const std::string_view address : addresses) {
+      out.clear();
+      converter.Append(address, out);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * addresses.size()));
+}
+BENCHMARK(BatchOfAddresses)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "addr2en/errors.h"
 #include "addr2en/gbk.h"
 #include "addr2en/text.h"
+#include "file_lines.h"
 #include "line_scan.h"
 
 namespace addr2en {
@@ -48,6 +49,25 @@ inline std::size_t NextChar(const unsigned char* text, std::size_t at, std::size
   return 1;
 }
 
+// The offset of the first blank, CR or LF from `from` on, or `limit` when
+// there is none before it; `size` bounds what may be read.
+inline std::size_t FirstBlankOrBreak(const unsigned char* bytes, std::size_t from,
+                                     std::size_t limit, std::size_t size) noexcept {
+#if defined(__SSE2__)
+  // Sixteen at a time while they lie inside the text.
+  for (; from < limit && from + 16 <= size; from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return std::min(limit, from + static_cast<std::size_t>(__builtin_ctz(mask)));
+  }
+#endif
+  while (from < limit && bytes[from] != ' ' && bytes[from] != '\r' && bytes[from] != '\n') ++from;
+  return std::min(from, limit);
+}
+
 }  // namespace
 
 KeywordTable KeywordTable::Load(const std::string& path) {
@@ -55,7 +75,48 @@ KeywordTable KeywordTable::Load(const std::string& path) {
 }
 
 KeywordTable KeywordTable::Load(const std::string& path, const BytePairSet& occurring) {
-  return FromText(ReadTableFile(path), &occurring);
+  // Only the lines the text can meet are kept, copied out of the block
+  // being read; a malformed line sends the table down the whole road, which
+  // finds the first one.
+  KeywordTable table;
+  table.text_ = std::make_unique<std::string>();
+  std::string& kept = *table.text_;
+  struct Kept {
+    int kind;
+    std::size_t keyword, keywordSize, term, termSize;
+  };
+  std::vector<Kept> keptLines;
+  bool wellFormed = true;
+  detail::ForEachFileLine(path, [&](std::string_view text, std::size_t begin, std::size_t limit) {
+    if (!wellFormed) return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    // The first blank, or the line's break (or the next line) when it has none.
+    const std::size_t blank = FirstBlankOrBreak(bytes, begin + 1, limit, text.size());
+    if (bytes[begin] < '0' || bytes[begin] > '9' || blank >= limit || bytes[blank] != ' ') {
+      wellFormed = false;
+      return;
+    }
+    const std::size_t keywordSize = blank - begin - 1;
+    if (keywordSize == 0) return;  // never matches
+    const bool canOccur = keywordSize == 1 ? occurring.HasByte(bytes[begin + 1])
+                                           : occurring.HasPair(bytes[begin + 1], bytes[begin + 2]);
+    if (!canOccur) return;
+    const std::string_view term =
+        Trimmed(text.substr(blank + 1, detail::LineEnd(text, begin, limit) - blank - 1));
+    keptLines.push_back(
+        {bytes[begin] - '0', kept.size(), keywordSize, kept.size() + keywordSize, term.size()});
+    kept.append(text.data() + begin + 1, keywordSize);
+    kept.append(term);
+  });
+  if (!wellFormed) return FromText(ReadTableFile(path), &occurring);
+  const std::string_view text = kept;
+  table.lines_.reserve(keptLines.size());
+  for (const Kept& line : keptLines) {
+    table.lines_.push_back({line.kind, text.substr(line.keyword, line.keywordSize),
+                            text.substr(line.term, line.termSize)});
+  }
+  table.BuildTrie(false);
+  return table;
 }
 
 KeywordTable KeywordTable::FromLines(const LineList& lines) {
@@ -116,10 +177,7 @@ bool KeywordTable::ParseWellFormed(const BytePairSet& occurring) {
   // The line that starts at `begin` ends before `limit`, the next line's start.
   const auto parse = [&](std::size_t begin, std::size_t limit) {
     const unsigned char digit = bytes[begin];
-    std::size_t blank = begin + 1;
-    while (blank < limit && bytes[blank] != ' ' && bytes[blank] != '\r' && bytes[blank] != '\n') {
-      ++blank;
-    }
+    const std::size_t blank = FirstBlankOrBreak(bytes, begin + 1, limit, text.size());
     if (digit < '0' || digit > '9' || blank == limit || bytes[blank] != ' ') {
       wellFormed = false;
       return;
