@@ -252,6 +252,52 @@ TEST(EngineRoads, TablesIndexedForOneAddressAgreeWithWholeTablesAndTheModel) {
   }
 }
 
+// Tables of hundreds of kilobytes, read by a conversion in blocks: lines
+// that straddle the blocks, a CR LF split between two reads, a line longer
+// than a block, and a NUL far into the file.
+TEST(EngineRoads, TablesReadInBlocksAgreeWithTablesReadWhole) {
+  std::mt19937 random(31);
+  const auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  const std::vector<std::string> chars = {"\xD6\xD0", "\xB9\xFA", "\xC6\xBD", "\xBD\xD6",
+                                          "\xD0\xC2", "\xB1\xB1", "a",        ","};
+  const std::vector<std::string> breaks = {"\r\n", "\n", "\r", "\r\n"};
+  const test::TempDir dir;
+  for (int round = 0; round < 12; ++round) {
+    std::string py;
+    std::string key;
+    const std::size_t size = 100000 + below(200000);
+    while (py.size() < size) {
+      const std::size_t roll = below(3000);
+      if (roll == 0) {
+        py += std::string(70000, 'x');  // longer than a block
+      } else if (roll == 1 && round % 3 == 0) {
+        py += '\0';
+      }
+      py += chars[below(chars.size())] + std::string(below(12), 'a' + static_cast<char>(below(3))) +
+            breaks[below(breaks.size())];
+    }
+    while (key.size() < size) {
+      key += static_cast<char>('0' + below(3));
+      for (std::size_t n = 1 + below(3); n > 0; --n) key += chars[below(chars.size() - 1)];
+      key += " T" + std::to_string(key.size()) + breaks[below(breaks.size())];
+    }
+    const std::string pyPath = dir.Write("py.txt", py);
+    const std::string keyPath = dir.Write("key.txt", key);
+    const KeywordTable wholeKeys = KeywordTable::Load(keyPath);
+    LazyPinyinTable wholePinyin(pyPath);
+    const PinyinTable wholePinyinTable = PinyinTable::Load(pyPath);
+    for (int i = 0; i < 20; ++i) {
+      std::string address;
+      for (std::size_t n = below(12); n > 0; --n) address += chars[below(chars.size())];
+      ASSERT_EQ(AddressToEnglish(pyPath, keyPath, address),
+                ConvertAddress(wholeKeys, wholePinyin, address));
+      ASSERT_EQ(HanziToPinyin(pyPath, address), wholePinyinTable.Transliterate(address));
+    }
+  }
+}
+
 // Runs the command on `input` and returns what it wrote.
 std::string RunCli(const cli::Options& options, const std::string& tableDir,
                    const std::string& input) {
