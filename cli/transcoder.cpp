@@ -170,14 +170,18 @@ std::size_t FirstInvalidUtf8(std::string_view text) noexcept {
   return n;
 }
 
-Transcoder::Transcoder() : toGb_(Open("GB18030", "UTF-8")), toUtf8_(Open("UTF-8", "GB18030")) {
-  try {
+Transcoder::Transcoder() : toGb_(Open("GB18030", "UTF-8")), toUtf8_(Open("UTF-8", "GB18030")) {}
+
+bool Transcoder::UseTables(std::size_t bytes) {
+  // Filling the tables costs milliseconds: worth it for a stream, not for
+  // one short address, which the converter itself handles at once.
+  if (!filled_) {
+    converted_ += bytes;
+    if (converted_ < kFillAfter) return false;
     FillTables();
-  } catch (...) {
-    iconv_close(toGb_);
-    iconv_close(toUtf8_);
-    throw;
+    filled_ = true;
   }
+  return asciiAsIs_;
 }
 
 Transcoder::~Transcoder() {
@@ -266,8 +270,8 @@ void Transcoder::ConvertOneToUtf8(std::string_view gbChar, std::string& out) {
 }
 
 bool Transcoder::AppendGb18030(std::string_view utf8, std::string& out, std::size_t* badOffset) {
-  if (!asciiAsIs_) {
-    // Not the table's case: the converter does all of it.
+  if (!UseTables(utf8.size())) {
+    // The converter does all of it.
     const std::size_t invalid = FirstInvalidUtf8(utf8);
     const std::size_t before = out.size();
     const std::size_t done = invalid == utf8.size() ? Convert(toGb_, utf8, out) : invalid;
@@ -376,8 +380,8 @@ std::optional<std::string> Transcoder::ToGb18030(std::string_view utf8, std::siz
 }
 
 void Transcoder::AppendUtf8(std::string_view gb, std::string& out) {
-  if (!asciiAsIs_) {
-    // Not the table's case: the converter does all of it.
+  if (!UseTables(gb.size())) {
+    // The converter does all of it.
     while (!gb.empty()) {
       const std::size_t done = Convert(toUtf8_, gb, out);
       if (done == gb.size()) break;

@@ -18,8 +18,9 @@ namespace addr2en::cli {
 // Transcoding is most of the cost of a batch run, so the common characters
 // (every Unicode character below U+10000 one way, every one- and two-byte
 // GB18030 character the other way) go through tables. The tables are filled
-// from the system's converter when the object is made, so the results are
-// the converter's own; rarer characters are handed to it one at a time.
+// from the system's converter once the first 64 KiB have gone through it,
+// so the results are the converter's own; rarer characters are handed to it
+// one at a time.
 class Transcoder {
  public:
   Transcoder();
@@ -42,6 +43,9 @@ class Transcoder {
   std::string ToUtf8(std::string_view gb);
 
  private:
+  // True when the tables are to be used, filling them once enough text has
+  // gone through.
+  bool UseTables(std::size_t bytes);
   void FillTables();
   bool ConvertOneToGb(std::string_view utf8Char, std::string& out);
   void ConvertOneToUtf8(std::string_view gbChar, std::string& out);
@@ -60,6 +64,12 @@ class Transcoder {
   // character (index = 256 + (lead - 0x81) * 192 + trail - 0x40), the same way.
   std::vector<std::uint32_t> utf8OfGb_;
   bool asciiAsIs_ = false;  // else the tables stay unused
+  bool filled_ = false;
+  std::size_t converted_ = 0;
+
+ public:
+  // Bytes converted before the tables are filled.
+  static constexpr std::size_t kFillAfter = 1 << 16;
 };
 
 // Offset of the first byte of `text` that is not part of valid UTF-8, or
