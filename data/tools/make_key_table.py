@@ -9,7 +9,8 @@ A keyword holding a range "{A-B}" stands for one line per number from A to
 B, with "{}" in its term replaced by the number: "1 {1-3}巷 Lane {}" is
 "1 1巷 Lane 1", "1 2巷 Lane 2" and "1 3巷 Lane 3".
 The output is GBK, one "<kind><keyword> <term>" line each, in source order,
-with LF line ends. With --check the output file is compared with what would
+with LF line ends. Every keyword but a comma is written three times: with an
+ASCII comma glued to it, with a full-width comma glued to it, then alone. With --check the output file is compared with what would
 be written and nothing is written. See data/README.md for the table's rules.
 
 The source is refused (exit status 1, a message per fault) when a line does
@@ -32,6 +33,13 @@ DEFAULT_OUTPUT = DATA / "key.txt"
 TRIMMED = "".join(chr(b) for b in range(0x21))
 
 RANGE = re.compile(r"\{(\d+)-(\d+)\}")
+
+# The commas users type between the parts of an address. Each keyword gets a
+# twin line per comma, the keyword with the comma glued to it, so that a comma
+# typed right after a keyword goes with that keyword's cut instead of opening
+# the next piece (",2号" would make "No. ,2"). The twin stands just above its
+# keyword: at an equal start the earlier line wins.
+COMMAS = (",", "\uff0c")
 
 
 class Entry:
@@ -63,15 +71,24 @@ def parse(text):
         term = term.strip(TRIMMED)
         ranges = RANGE.findall(keyword)
         if not ranges:
-            entries.append(Entry(number, kind, keyword, term))
+            entries += with_comma_twins(Entry(number, kind, keyword, term))
             continue
         first, last = (int(bound) for bound in ranges[0])
         if len(ranges) > 1 or first > last:
             faults.append(f"line {number}: want one range {{A-B}} with A <= B in {keyword}")
             continue
         for n in range(first, last + 1):
-            entries.append(Entry(number, kind, RANGE.sub(str(n), keyword), term.replace("{}", str(n))))
+            entries += with_comma_twins(
+                Entry(number, kind, RANGE.sub(str(n), keyword), term.replace("{}", str(n))))
     return entries, faults
+
+
+def with_comma_twins(entry):
+    """The entry preceded by its twins for a comma typed right after it."""
+    if entry.keyword in COMMAS:
+        return [entry]
+    twins = [Entry(entry.number, entry.kind, entry.keyword + comma, entry.term) for comma in COMMAS]
+    return twins + [entry]
 
 
 def encode(text):

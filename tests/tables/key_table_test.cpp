@@ -74,6 +74,13 @@ constexpr Case kCases[] = {
     // A lane is numbered or named.
     {"上海市徐汇区漕宝路1111弄5号", "No. 5, Lane 1111,Caobao Road,Xuhui District,Shanghai"},
     {"苏州市姑苏区钮家弄", "Niujia Lane,Gusu District,Suzhou City"},
+    // A comma typed after a keyword goes with it, whichever comma it is;
+    // after text that no keyword ends it makes that text a part of its own.
+    {"上海市浦东新区,张江路", "Zhangjiang Road,Pudong New Area,Shanghai"},
+    {"上海市徐汇区漕溪北路88号，1101室",
+     "Room 1101,No. 88,Caoxi North Road,Xuhui District,Shanghai"},
+    {"北京市海淀区北京大学,学院路", "Xueyuan Road, Beijingdaxue,Haidian District,Beijing"},
+    {"北京市海淀区北京大学，学院路", "Xueyuan Road, Beijingdaxue,Haidian District,Beijing"},
 };
 
 TEST(ShippedKeyTable, ConvertsTellingAddresses) {

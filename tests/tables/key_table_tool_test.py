@@ -33,6 +33,8 @@ class RefusesFaultySources(unittest.TestCase):
         ("range the wrong way round", "1 {9-1}弄 Lane {}\n", "A <= B"),
         ("two ranges in one keyword", "1 {1-2}号{1-2}楼 Building {}\n", "one range"),
         ("a number of a range twice", "1 {1-3}弄 Lane {}\n1 {3-5}弄 Lane {}\n", "3弄 is already on line 1"),
+        ("a keyword with its comma, which the generator writes",
+         "2 号 No.\n2 号, No.\n", "号, is already on line 1"),
     ]
 
     def test_each_fault_is_reported(self):
@@ -55,10 +57,24 @@ class WritesAcceptedLines(unittest.TestCase):
         )
         entries, faults = tool.parse(source)
         self.assertEqual(faults + tool.check(entries), [])
+        written = tool.render(entries).decode("gbk").splitlines()
+        self.assertEqual(
+            [line for line in written if not line.split(" ")[0][1:].endswith((",", "，"))],
+            ["2号楼 Building", "2号 No.", "0中国 Hong Kong,China", "1旅顺 Lüshun Road",
+             "19弄 Lane 9", "110弄 Lane 10", "111弄 Lane 11"],
+        )
+
+    def test_a_comma_typed_after_a_keyword_goes_with_it(self):
+        # The twins stand right above their keyword, which they begin, and
+        # a comma line gets no twin of its own.
+        entries, faults = tool.parse("2 号楼 Building\n1 {9-10}弄 Lane {}\n2 , ,\n")
+        self.assertEqual(faults + tool.check(entries), [])
         self.assertEqual(
             tool.render(entries),
-            "2号楼 Building\n2号 No.\n0中国 Hong Kong,China\n1旅顺 Lüshun Road\n"
-            "19弄 Lane 9\n110弄 Lane 10\n111弄 Lane 11\n".encode("gbk"),
+            "2号楼, Building\n2号楼， Building\n2号楼 Building\n"
+            "19弄, Lane 9\n19弄， Lane 9\n19弄 Lane 9\n"
+            "110弄, Lane 10\n110弄， Lane 10\n110弄 Lane 10\n"
+            "2, ,\n".encode("gbk"),
         )
 
 
