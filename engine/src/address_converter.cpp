@@ -8,7 +8,7 @@
 namespace addr2en {
 
 void AddressConverter::Grow(std::size_t bytes) {
-  const std::size_t capacity = std::max(size_ + bytes, capacity_ * 2 + 256);
+  const std::size_t capacity = std::max(size_ + bytes, capacity_ * 2 + 256) + kSlack;
   auto grown = std::make_unique_for_overwrite<char[]>(capacity);
   if (size_ > 0) std::memcpy(grown.get(), pieceText_.get(), size_);
   pieceText_ = std::move(grown);
@@ -48,12 +48,12 @@ void AddressConverter::Append(std::string_view address, std::string& out) {
         break;
       case kkTermAfter:
         AppendPinyin(before);
-        AppendBytes(" ");
+        AppendBlank();
         AppendBytes(line.term);
         break;
       case kkTermBefore:
         AppendBytes(line.term);
-        AppendBytes(" ");
+        AppendBlank();
         AppendPinyin(before);
         break;
       default:
@@ -74,11 +74,10 @@ void AddressConverter::Append(std::string_view address, std::string& out) {
   std::size_t first = 0;
   while (first < pieces_.size() && pieces_[first].second == 0) ++first;
   const std::size_t outStart = out.size();
-  out.resize(outStart + size_ + pieces_.size());
-  char* const outBegin = out.data() + outStart;
-  char* o = outBegin;
+  out.resize(outStart + size_ + pieces_.size() + kSlack);
+  char* o = out.data() + outStart;
   const char* const text = pieceText_.get();
-  const auto endsWithComma = [&] { return o > outBegin && o[-1] == ','; };
+  bool endsWithComma = false;  // of what this address has written so far
   // Commas inside the pieces are rare: without them, pieces go over whole.
   const bool commaInside = size_ > 0 && std::memchr(text, ',', size_) != nullptr;
   for (std::size_t k = pieces_.size(); k > first; --k) {
@@ -88,14 +87,18 @@ void AddressConverter::Append(std::string_view address, std::string& out) {
     while (commaInside && from < stop) {
       const auto* comma = static_cast<const char*>(std::memchr(from, ',', stop - from));
       if (comma == nullptr) break;
-      std::memcpy(o, from, comma - from);
-      o += comma - from;
-      if (!endsWithComma()) *o++ = ',';
+      if (comma > from) endsWithComma = false;
+      o = Copy(o, from, static_cast<std::size_t>(comma - from));
+      if (!endsWithComma) *o++ = ',';
+      endsWithComma = true;
       from = comma + 1;
     }
-    std::memcpy(o, from, stop - from);
-    o += stop - from;
-    if (k - 1 > first && !endsWithComma()) *o++ = ',';
+    if (stop > from) endsWithComma = false;
+    o = Copy(o, from, static_cast<std::size_t>(stop - from));
+    if (k - 1 > first && !endsWithComma) {
+      *o++ = ',';
+      endsWithComma = true;
+    }
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
 }

@@ -109,6 +109,7 @@ KeywordTable KeywordTable::Load(const std::string& path, const BytePairSet& occu
     kept.append(term);
   });
   if (!wellFormed) return FromText(ReadTableFile(path), &occurring);
+  kept.append(kTermSlack, '\0');
   const std::string_view text = kept;
   table.lines_.reserve(keptLines.size());
   for (const Kept& line : keptLines) {
@@ -133,6 +134,9 @@ KeywordTable KeywordTable::FromLines(const LineList& lines) {
 
 KeywordTable KeywordTable::FromText(std::string text, const BytePairSet* occurring) {
   KeywordTable table;
+  // Room after the last term for the converter's sixteen-byte copies; the
+  // text ends at its first NUL, so the lines stay as they are.
+  text.append(kTermSlack, '\0');
   table.text_ = std::make_unique<std::string>(std::move(text));
   if (occurring == nullptr || !table.ParseWellFormed(*occurring)) {
     table.lines_.clear();

@@ -31,9 +31,23 @@ class AddressConverter {
   void Append(std::string_view address, std::string& out);
 
  private:
-  // Room for `bytes` more bytes after the pieces written so far.
+  // Short copies are made sixteen bytes at a time, so both ends of a copy
+  // have this much room: the buffers are grown by it, and the table texts a
+  // copy may come from reserve it.
+  static constexpr std::size_t kSlack = kTermSlack;
+  static char* Copy(char* to, const char* from, std::size_t count) noexcept {
+    if (count <= kSlack) {
+      std::memcpy(to, from, kSlack);
+    } else {
+      std::memcpy(to, from, count);
+    }
+    return to + count;
+  }
+
+  // Room for `bytes` more bytes after the pieces written so far, and kSlack
+  // beyond them.
   char* Room(std::size_t bytes) {
-    if (capacity_ - size_ < bytes) Grow(bytes);
+    if (capacity_ - size_ < bytes + kSlack) Grow(bytes + kSlack);
     return pieceText_.get() + size_;
   }
   void Grow(std::size_t bytes);
@@ -43,6 +57,10 @@ class AddressConverter {
     if (bytes.empty()) return;
     std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
     size_ += bytes.size();
+  }
+  void AppendBlank() {
+    *Room(1) = ' ';
+    ++size_;
   }
   void AppendPinyin(std::string_view text);
 

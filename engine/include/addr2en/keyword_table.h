@@ -21,7 +21,9 @@ enum TKeywordKind : int {
   kkTermBefore = 2,  // the term, a blank, pinyin of the text before
 };
 
-// One parsed keyword line. The views point into the table that holds it.
+// One parsed keyword line. The views point into the table that holds it,
+// which has at least kTermSlack readable bytes after every term.
+inline constexpr std::size_t kTermSlack = 16;
 struct KeywordLine {
   int kind = 0;  // the kind digit, 0-9; 3-9 make an empty piece
   std::string_view keyword;
