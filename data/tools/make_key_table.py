@@ -7,7 +7,11 @@ The source is UTF-8: one keyword line per line as "KIND KEYWORD TERM...",
 separated by blanks or tabs, with blank lines and "#" comments between them.
 A keyword holding a range "{A-B}" stands for one line per number from A to
 B, with "{}" in its term replaced by the number: "1 {1-3}巷 Lane {}" is
-"1 1巷 Lane 1", "1 2巷 Lane 2" and "1 3巷 Lane 3".
+"1 1巷 Lane 1", "1 2巷 Lane 2" and "1 3巷 Lane 3". A line "= PREFIX STEM
+READING" stands for every line whose keyword begins with STEM and whose term
+begins in lower case, with PREFIX put in front of the keyword and READING in
+front of the term: with "1 园路 yuan Road", "= 花 园 Hua" is
+"1 花园路 Huayuan Road"; a keyword written by hand is not written twice.
 The output is GBK, one "<kind><keyword> <term>" line each, in source order,
 with LF line ends. Every keyword but a comma is written three times: with an
 ASCII comma glued to it, with a full-width comma glued to it, then alone. With --check the output file is compared with what would
@@ -50,12 +54,30 @@ class Entry:
         self.term = term
 
 
+class Prefix:
+    """A "=" line: common words that end in a character spelled in lower case
+    at the start of pair lines (花 before 园 of "园路 yuan Road")."""
+
+    def __init__(self, number, prefix, stem, reading):
+        self.number = number
+        self.prefix = prefix
+        self.stem = stem
+        self.reading = reading
+
+
 def parse(text):
     """The entries of the source text and the faults found while parsing."""
-    entries, faults = [], []
+    items, faults = [], []
     for number, raw in enumerate(text.splitlines(), start=1):
         line = raw.strip()
         if not line or line.startswith("#"):
+            continue
+        if line.startswith("="):
+            fields = line.split()
+            if len(fields) != 4 or fields[0] != "=" or "#" in line:
+                faults.append(f"line {number}: want = PREFIX STEM READING: {raw!r}")
+                continue
+            items.append(Prefix(number, *fields[1:]))
             continue
         fields = line.split(None, 2)
         if len(fields) < 3:
@@ -71,16 +93,54 @@ def parse(text):
         term = term.strip(TRIMMED)
         ranges = RANGE.findall(keyword)
         if not ranges:
-            entries += with_comma_twins(Entry(number, kind, keyword, term))
+            items.append(Entry(number, kind, keyword, term))
             continue
         first, last = (int(bound) for bound in ranges[0])
         if len(ranges) > 1 or first > last:
             faults.append(f"line {number}: want one range {{A-B}} with A <= B in {keyword}")
             continue
         for n in range(first, last + 1):
-            entries += with_comma_twins(
+            items.append(
                 Entry(number, kind, RANGE.sub(str(n), keyword), term.replace("{}", str(n))))
+    written = [item for item in items if isinstance(item, Entry)]
+    entries = []
+    for item in items:
+        if isinstance(item, Entry):
+            entries += with_comma_twins(item)
+            continue
+        words = with_prefix(item, written)
+        if not words:
+            faults.append(f"line {item.number}: no line begins with {item.stem}"
+                          " and spells it in lower case")
+        for word in words:
+            entries += with_comma_twins(word)
     return entries, faults
+
+
+def with_prefix(prefix, written):
+    """The pair lines of the prefix's stem, with the prefix put in front.
+
+    A pair line spells its first character in lower case, and kind 1 puts a
+    blank in front of it: 花园路 would be "Hua yuan Road". The same line with
+    the prefix in front begins one character earlier, so it wins, and spells
+    the word whole: "Huayuan Road". A keyword written by hand keeps its own
+    line, wherever it stands. A pair line that gives way to a longer line
+    which is no pair line (村村 to 村村委会, Village Committee) gets no prefix:
+    新村村 would beat 村村委会 in 新村村委会 and leave 委会 behind.
+    """
+    by_hand = {entry.keyword for entry in written}
+    family = [entry for entry in written
+              if entry.keyword.startswith(prefix.stem) and entry.term[:1].islower()]
+    longer = [entry.keyword for entry in written
+              if entry.keyword.startswith(prefix.stem) and not entry.term[:1].islower()]
+    words = []
+    for entry in family:
+        if any(other.startswith(entry.keyword) and other != entry.keyword for other in longer):
+            continue
+        keyword = prefix.prefix + entry.keyword
+        if keyword not in by_hand:
+            words.append(Entry(prefix.number, entry.kind, keyword, prefix.reading + entry.term))
+    return words
 
 
 def with_comma_twins(entry):

@@ -59,16 +59,23 @@ constexpr Case kCases[] = {
     // A region written without its designator, and a street named after one.
     {"西藏拉萨市", " Lhasa City,Tibet"},
     {"上海市黄浦区西藏中路", " Xizang Middle Road,Huangpu District,Shanghai"},
-    // 村 and 街 inside the names of larger units.
-    {"北京市海淀区中关村大街", "Zhongguan cun Street,Haidian District,Beijing"},
+    // 村 and 街 inside the names of larger units; a common word ending in
+    // such a character is spelled whole, and its bare line gives way to the
+    // longer line of a village committee.
+    {"北京市海淀区中关村大街", " Zhongguancun Street,Haidian District,Beijing"},
+    {"上海市长宁区花园路18号", "No. 18, Huayuan Road,Changning District,Shanghai"},
+    {"上海市奉贤区新村村委会", "Xin Village Committee,Fengxian District,Shanghai"},
     {"北京市房山区阎村镇", "Yan cun Town,Fangshan District,Beijing"},
     // A subdistrict named after a direction is no street.
     {"浙江省金华市婺城区城东街道",
-     "Cheng dong Subdistrict,Wucheng District,Jinhua City,Zhejiang Province"},
+     " Chengdong Subdistrict,Wucheng District,Jinhua City,Zhejiang Province"},
     // A direction in front of 大道 ends the name.
     {"广东省深圳市福田区深南大道",
      "Shennan Avenue,Futian District,Shenzhen City,Guangdong Province"},
-    // A house number glued to a name without designator is cut off.
+    // A house number glued to a name without designator is cut off, also
+    // from a compound whose name ends in a common word.
+    {"广东省深圳市南山区丽景花园3栋502室",
+     "Room 502,Building 3,Lijing Huayuan,Nanshan District,Shenzhen City,Guangdong Province"},
     {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou, Gulou District,Nanjing City"},
     {"香港九龙弥敦道", " Nathan Road,Kowloon,Hong Kong"},
     // A lane is numbered or named.
@@ -76,6 +83,8 @@ constexpr Case kCases[] = {
     {"苏州市姑苏区钮家弄", "Niujia Lane,Gusu District,Suzhou City"},
     // A comma typed after a keyword goes with it, whichever comma it is;
     // after text that no keyword ends it makes that text a part of its own.
+    {"中国北京市海淀区青松路丽景庄园,2号12B08",
+     "12B08,No. 2,Lijing Zhuangyuan,Qingsong Road,Haidian District,Beijing,China"},
     {"上海市浦东新区,张江路", "Zhangjiang Road,Pudong New Area,Shanghai"},
     {"上海市徐汇区漕溪北路88号，1101室",
      "Room 1101,No. 88,Caoxi North Road,Xuhui District,Shanghai"},

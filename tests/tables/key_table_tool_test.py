@@ -35,6 +35,9 @@ class RefusesFaultySources(unittest.TestCase):
         ("a number of a range twice", "1 {1-3}弄 Lane {}\n1 {3-5}弄 Lane {}\n", "3弄 is already on line 1"),
         ("a keyword with its comma, which the generator writes",
          "2 号 No.\n2 号, No.\n", "号, is already on line 1"),
+        ("a prefix line without its reading", "= 花 园\n1 园路 yuan Road\n", "= PREFIX STEM READING"),
+        ("a prefix line whose stem begins no pair line", "= 花 园 Hua\n1 园区 Park\n",
+         "no line begins with 园"),
     ]
 
     def test_each_fault_is_reported(self):
@@ -62,6 +65,29 @@ class WritesAcceptedLines(unittest.TestCase):
             [line for line in written if not line.split(" ")[0][1:].endswith((",", "，"))],
             ["2号楼 Building", "2号 No.", "0中国 Hong Kong,China", "1旅顺 Lüshun Road",
              "19弄 Lane 9", "110弄 Lane 10", "111弄 Lane 11"],
+        )
+
+    def test_a_prefix_spells_common_words_whole(self):
+        # Only pair lines (term in lower case) get the prefix; a keyword written
+        # by hand keeps its line, and a pair line that gives way to a longer
+        # line gets no prefix, which would beat that line.
+        source = (
+            "1 花园村 Huayuan Village\n"
+            "= 花 园 Hua\n"
+            "= 新 村 Xin\n"
+            "1 园路 yuan Road\n"
+            "1 园村 yuan Village\n"
+            "1 园 yuan\n"
+            "1 村村委会 Village Committee\n"
+            "1 村村 cun Village\n"
+            "1 村路 cun Road\n"
+        )
+        entries, faults = tool.parse(source)
+        self.assertEqual(faults + tool.check(entries), [])
+        self.assertEqual(
+            [(entry.keyword, entry.term) for entry in entries if entry.keyword[-1] not in ",，"][:5],
+            [("花园村", "Huayuan Village"), ("花园路", "Huayuan Road"), ("花园", "Huayuan"),
+             ("新村路", "Xincun Road"), ("园路", "yuan Road")],
         )
 
     def test_a_comma_typed_after_a_keyword_goes_with_it(self):
