@@ -66,6 +66,10 @@ constexpr Case kCases[] = {
     {"上海市长宁区花园路18号", "No. 18, Huayuan Road,Changning District,Shanghai"},
     {"上海市奉贤区新村村委会", "Xin Village Committee,Fengxian District,Shanghai"},
     {"北京市房山区阎村镇", "Yan cun Town,Fangshan District,Beijing"},
+    // 市 inside the name of a subdistrict, at its end or at its start.
+    {"北京市东城区东花市街道", "Donghua shi Subdistrict,Dongcheng District,Beijing"},
+    {"广东省广州市番禺区市桥街道",
+     " Shiqiao Subdistrict, Panyu District,Guangzhou City,Guangdong Province"},
     // A subdistrict named after a direction is no street.
     {"浙江省金华市婺城区城东街道",
      " Chengdong Subdistrict,Wucheng District,Jinhua City,Zhejiang Province"},
