@@ -80,6 +80,9 @@ constexpr Case kCases[] = {
     // from a compound whose name ends in a common word.
     {"广东省深圳市南山区丽景花园3栋502室",
      "Room 502,Building 3,Lijing Huayuan,Nanshan District,Shenzhen City,Guangdong Province"},
+    // A direction and 区 after a compound are a part of it, not a district.
+    {"北京市朝阳区望京花园东区3号楼",
+     "Building 3,Wangjing Huayuan East Area,Chaoyang District,Beijing"},
     {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou, Gulou District,Nanjing City"},
     {"香港九龙弥敦道", " Nathan Road,Kowloon,Hong Kong"},
     // A lane is numbered or named.
