@@ -49,7 +49,7 @@ constexpr Case kCases[] = {
      "No. 65,Keji 2nd Road, High-tech Zone, Xi'an City,Shaanxi Province"},
     // Building, unit and room inside a compound whose name ends in 里.
     {"北京市朝阳区安贞西里5号楼2单元301室",
-     "Room 301,Unit 2,Building 5,Anzhen xili,Chaoyang District,Beijing"},
+     "Room 301,Unit 2,Building 5,Anzhen Xili,Chaoyang District,Beijing"},
     {"中华人民共和国上海市徐汇区漕溪北路", "Caoxi North Road,Xuhui District,Shanghai,China"},
     // A character read otherwise in this name, and a designator inside one.
     {"福建省厦门市湖里区", "Huli District, Xiamen City,Fujian Province"},
