@@ -14,13 +14,15 @@ front of the term: with "1 园路 yuan Road", "= 花 园 Hua" is
 "1 花园路 Huayuan Road"; a keyword written by hand is not written twice.
 The output is GBK, one "<kind><keyword> <term>" line each, in source order,
 with LF line ends. Every keyword but a comma is written three times: with an
-ASCII comma glued to it, with a full-width comma glued to it, then alone. With --check the output file is compared with what would
-be written and nothing is written. See data/README.md for the table's rules.
+ASCII comma glued to it, with a full-width comma glued to it, then alone.
+With --check the output file is compared with what would be written and
+nothing is written. See data/README.md for the table's rules.
 
 The source is refused (exit status 1, a message per fault) when a line does
-not parse, a keyword is not GBK or appears twice, or a keyword stands after
-a shorter keyword that begins it: at an equal start the earlier line wins,
-so the longer one would never be chosen.
+not parse, a keyword is not GBK or appears twice, a keyword stands after
+a shorter keyword that begins it (at an equal start the earlier line wins,
+so the longer one would never be chosen), or a prefix line finds no line to
+put its prefix in front of.
 """
 
 import argparse
