@@ -1,10 +1,13 @@
 #include "command.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "addr2en/address_converter.h"
 #include "addr2en/converter.h"
@@ -78,6 +81,56 @@ std::size_t LineOf(std::string_view text, std::size_t offset) {
   return line;
 }
 
+// A run of whole lines of standard input, and what their conversion made:
+// the result lines, and the failure that stopped it, if one did (the lines
+// before it are in `out`).
+struct Chunk {
+  std::string lines;
+  std::size_t firstLine = 0;  // the number of the line before the first
+  std::string out;
+  std::exception_ptr failure;
+};
+
+// Converts chunks, one thread each: its own transcoder and buffers, the
+// tables shared (read only; the pinyin table is read once, by whichever
+// thread first needs it).
+class ChunkConverter {
+ public:
+  ChunkConverter(Encoding encoding, const KeywordTable& keywords, LazyPinyinTable& pinyin)
+      : codec_(encoding), converter_(keywords, pinyin) {}
+
+  void Convert(Chunk& chunk) noexcept {
+    std::size_t lineNumber = chunk.firstLine;
+    try {
+      for (std::string_view rest = chunk.lines; !rest.empty();) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++lineNumber;
+        const std::string_view address =
+            codec_.ToEngine(line, engineIn_, [&] { return "line " + std::to_string(lineNumber); });
+        if (codec_.converts()) {
+          engineOut_.clear();
+          converter_.Append(address, engineOut_);
+          codec_.AppendFromEngine(engineOut_, chunk.out);
+        } else {
+          converter_.Append(address, chunk.out);
+        }
+        chunk.out += '\n';
+      }
+    } catch (...) {
+      chunk.failure = std::current_exception();
+    }
+  }
+
+ private:
+  Codec codec_;
+  AddressConverter converter_;
+  std::string engineIn_;
+  std::string engineOut_;
+};
+
 class Job {
  public:
   Job(const Options& options, const std::string& tableDir, std::FILE* in, std::FILE* out)
@@ -147,43 +200,70 @@ class Job {
       return;
     }
 
-    constexpr std::size_t kBlock = 1 << 20;
-    std::string block(kBlock, '\0');
-    std::size_t lineStart = 0;  // the first line not yet converted
-    std::size_t scanned = 0;    // no line break before this offset after lineStart
-    std::size_t filled = 0;
-    std::size_t lineNumber = 0;
-    const auto convertLine = [&](std::string_view line) {
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      ++lineNumber;
-      convertOne(line, [&] { return "line " + std::to_string(lineNumber); });
-    };
-    for (;;) {
-      // Keep the unfinished line, at the front; a line longer than the
-      // block makes the block grow.
-      if (lineStart > 0) {
-        std::memmove(block.data(), block.data() + lineStart, filled - lineStart);
-        filled -= lineStart;
-        scanned -= lineStart;
-        lineStart = 0;
-      }
-      if (filled == block.size()) block.resize(block.size() * 2);
-      const std::size_t got = std::fread(block.data() + filled, 1, block.size() - filled, in_);
-      if (got == 0) break;
-      filled += got;
-      const std::string_view text(block.data(), filled);
-      for (std::size_t nl; (nl = text.find('\n', scanned)) != std::string_view::npos;) {
-        convertLine(text.substr(lineStart, nl - lineStart));
-        lineStart = scanned = nl + 1;
-      }
-      scanned = filled;
+    // Standard input goes in chunks of whole lines; two chunks at a time are
+    // converted side by side, this thread taking the first, and written in
+    // order. A failure ends the run after the lines before it are written.
+    ChunkConverter mine(options_.encoding, keywords, pinyin);
+    ChunkConverter other(options_.encoding, keywords, pinyin);
+    Chunk first;
+    Chunk second;
+    for (bool more = NextChunk(first); more;) {
+      more = NextChunk(second);
+      std::thread helper;
+      if (more) helper = std::thread([&] { other.Convert(second); });
+      mine.Convert(first);
+      if (helper.joinable()) helper.join();
+      out_.Write(first.out);
+      if (first.failure) std::rethrow_exception(first.failure);
+      if (!more) break;
+      out_.Write(second.out);
+      if (second.failure) std::rethrow_exception(second.failure);
+      more = NextChunk(first);
     }
-    if (std::ferror(in_)) throw std::runtime_error("cannot read standard input");
-    if (filled > lineStart)
-      convertLine(std::string_view(block.data() + lineStart, filled - lineStart));
+  }
+
+  // The next whole lines of standard input, about kChunk bytes of them (more
+  // when one line is longer); false at the end of the input.
+  bool NextChunk(Chunk& chunk) {
+    constexpr std::size_t kChunk = 1 << 19;
+    chunk.lines.swap(carry_);
+    carry_.clear();
+    chunk.out.clear();
+    chunk.failure = nullptr;
+    chunk.firstLine = linesRead_;
+    std::size_t lastBreak = std::string::npos;
+    while (!inputEnded_) {
+      const std::size_t have = chunk.lines.size();
+      chunk.lines.resize(std::max(have + kChunk / 4, kChunk));
+      const std::size_t got =
+          std::fread(chunk.lines.data() + have, 1, chunk.lines.size() - have, in_);
+      chunk.lines.resize(have + got);
+      if (got == 0) {
+        if (std::ferror(in_)) throw std::runtime_error("cannot read standard input");
+        inputEnded_ = true;
+        break;
+      }
+      lastBreak = chunk.lines.rfind('\n');
+      if (lastBreak != std::string::npos && chunk.lines.size() >= kChunk) break;
+    }
+    if (!inputEnded_) {
+      // The unfinished last line waits for the next chunk.
+      carry_.assign(chunk.lines, lastBreak + 1);
+      chunk.lines.resize(lastBreak + 1);
+    }
+    for (const char* at = chunk.lines.data();
+         (at = static_cast<const char*>(
+              std::memchr(at, '\n', chunk.lines.data() + chunk.lines.size() - at)));
+         ++at) {
+      ++linesRead_;
+    }
+    return !chunk.lines.empty();
   }
 
   const Options& options_;
+  std::string carry_;  // the start of a line whose end is not read yet
+  std::size_t linesRead_ = 0;
+  bool inputEnded_ = false;
   std::string pyPath_;
   std::string keyPath_;
   std::FILE* in_;

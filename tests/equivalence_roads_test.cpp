@@ -347,5 +347,64 @@ TEST(EngineRoads, BatchLinesAgreeWithOneConversionEach) {
   }
 }
 
+// Input of many chunks, converted two at a time: the lines come out in
+// order, and a failure in a later chunk (one the second thread converts, and
+// one this thread converts) ends the run right after the lines before it.
+TEST(EngineRoads, BatchInChunksKeepsOrderAndStopsAtTheFirstFailure) {
+  LargeTables tables(41);
+  const test::TempDir dir;
+  const std::string tableDir = dir.path().string() + "/";
+  dir.Write("key.txt", tables.KeyFile(true));
+  dir.Write("py.txt", tables.PinyinFile());
+  const KeywordTable keywords = KeywordTable::Load(tableDir + "key.txt");
+  LazyPinyinTable pinyin(tableDir + "py.txt");
+  cli::Transcoder transcoder;
+  std::vector<std::string> lines;
+  std::vector<std::string> results;
+  for (int i = 0; i < 60000; ++i) {
+    std::string address = tables.Text(30);
+    address.erase(std::remove(address.begin(), address.end(), '\n'), address.end());
+    while (!address.empty() && address.back() == '\r') address.pop_back();
+    lines.push_back(transcoder.ToUtf8(address));
+    const auto gb = transcoder.ToGb18030(lines.back());
+    ASSERT_TRUE(gb.has_value());
+    results.push_back(transcoder.ToUtf8(ConvertAddress(keywords, pinyin, *gb)) + "\n");
+  }
+  for (const std::size_t bad : {std::size_t{0}, std::size_t{20000}, std::size_t{33000}}) {
+    std::string input;
+    std::string expected;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      input += (i + 1 == bad ? lines[i] + "\xFF" : lines[i]) + "\r\n";
+      if (bad == 0 || i + 1 < bad) expected += results[i];
+    }
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    const int status = cli::RunCommand(cli::Options{}, tableDir, in, out, err);
+    const auto readBack = [](std::FILE* file) {
+      std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
+      std::rewind(file);
+      text.resize(std::fread(text.data(), 1, text.size(), file));
+      std::fclose(file);
+      return text;
+    };
+    std::fclose(in);
+    const std::string written = readBack(out);
+    const std::string message = readBack(err);
+    ASSERT_GT(input.size(), std::size_t{2} << 20);  // four chunks or more
+    ASSERT_EQ(written, expected) << bad;
+    if (bad == 0) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(message, "addr2en: line " + std::to_string(bad) +
+                             ": the input is not valid UTF-8; if it is GBK, use --encoding gbk\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace addr2en

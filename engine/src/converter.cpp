@@ -14,7 +14,10 @@ std::string HanziToPinyin(const std::string& pyPath, const std::string& text) {
 }
 
 void LazyPinyinTable::Load() {
+  const std::lock_guard<std::mutex> lock(loading_);
+  if (table_) return;
   table_.emplace(needed_ ? PinyinTable::Load(path_, *needed_) : PinyinTable::Load(path_));
+  loaded_.store(true, std::memory_order_release);
 }
 
 std::string ConvertAddress(const KeywordTable& keywords, LazyPinyinTable& pinyin,

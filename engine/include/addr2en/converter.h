@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +33,11 @@ class LazyPinyinTable {
   // text whose pairs all lie in `needed`, such as the pieces of an address.
   LazyPinyinTable(std::string path, const BytePairSet& needed)
       : path_(std::move(path)), needed_(std::make_unique<BytePairSet>(needed)) {}
+
+  // Threads of one batch may share the table: the first to need it reads
+  // it, the others wait for it (and each raises the failure, if any).
   const PinyinTable& Get() {
-    if (!table_) Load();
+    if (!loaded_.load(std::memory_order_acquire)) Load();
     return *table_;
   }
 
@@ -41,6 +46,8 @@ class LazyPinyinTable {
   std::string path_;
   std::unique_ptr<BytePairSet> needed_;
   std::optional<PinyinTable> table_;
+  std::mutex loading_;
+  std::atomic<bool> loaded_{false};
 };
 
 // Converts `address` with tables already loaded (AddressConverter, which
