@@ -120,14 +120,18 @@ TEST_F(HostileCli, OutputThatCannotBeWrittenEndsWithStatusOne) {
     Stdout mode;
     std::vector<std::string> args;
     std::string input;
-    const char* err;  // what standard error must hold; "" for nothing at all
+    std::string err;  // all of standard error; empty for a quiet end
   };
   const std::vector<Case> cases = {
       {"a full disk, one short line", Stdout::kFull, WithTables({"海淀区"}), "",
        "addr2en: cannot write to standard output: No space left on device\n"},
       {"a full disk, megabytes", Stdout::kFull, WithTables({}), manyLines,
        "addr2en: cannot write to standard output: No space left on device\n"},
-      {"a full disk, the help text", Stdout::kFull, {"--help"}, "", nullptr},
+      {"a full disk, the help text",
+       Stdout::kFull,
+       {"--help"},
+       "",
+       "addr2en: cannot write to standard output: No space left on device\n"},
       {"standard output closed", Stdout::kClosed, WithTables({}), manyLines,
        "addr2en: cannot write to standard output: Bad file descriptor\n"},
       {"a reader that went away: quiet", Stdout::kReaderGone, WithTables({}), manyLines, ""},
@@ -137,9 +141,7 @@ TEST_F(HostileCli, OutputThatCannotBeWrittenEndsWithStatusOne) {
   for (const Case& c : cases) {
     const Ending ending = RunAddr2en(c.args, c.input, c.mode);
     EXPECT_EQ(ending.status, 1) << c.what << "\n" << ending.err;
-    if (c.err != nullptr) {
-      EXPECT_EQ(ending.err, c.err) << c.what;
-    }
+    EXPECT_EQ(ending.err, c.err) << c.what;
   }
 }
 
