@@ -212,7 +212,9 @@ void KeywordTable::BuildTrie(bool directRoot) {
   for (const KeywordLine& line : lines_) bytes += line.keyword.size();
   nodes_.reserve(bytes + 1);
   nodes_.emplace_back();
-  edgeBits_ = static_cast<unsigned>(std::bit_width(bytes * 2 + 16));
+  // A keyword has no more characters than bytes, so no more edges: at most
+  // two thirds of the slots fill (a third for keywords of two-byte characters).
+  edgeBits_ = static_cast<unsigned>(std::countr_zero(std::bit_ceil(bytes * 3 / 2 + 16)));
   edgeKeys_.assign(std::size_t{1} << edgeBits_, kEmptyEdge);
   edgeChild_.assign(edgeKeys_.size(), 0);
   // About four bits per keyword byte: small enough to stay in the first-level cache.
