@@ -33,7 +33,7 @@ std::string AddressToEnglish(const std::string& pyPath, const std::string& keyPa
   // made of its byte pairs: the tables are read whole, but only what the
   // address can use is indexed.
   const BytePairSet occurring(address);
-  const KeywordTable keywords = KeywordTable::Load(keyPath, occurring);
+  const KeywordTable keywords = KeywordTable::Load(keyPath, occurring, address);
   LazyPinyinTable pinyin(pyPath, occurring);
   return ConvertAddress(keywords, pinyin, address);
 }

@@ -74,7 +74,11 @@ KeywordTable KeywordTable::Load(const std::string& path) {
   return FromText(ReadTableFile(path), nullptr);
 }
 
-KeywordTable KeywordTable::Load(const std::string& path, const BytePairSet& occurring) {
+KeywordTable KeywordTable::Load(const std::string& path, const BytePairSet& occurring,
+                                std::string_view within) {
+  // Searching a long text for every candidate would cost more than it saves.
+  constexpr std::size_t kSearchedTextSize = 4096;
+  const bool search = !within.empty() && within.size() <= kSearchedTextSize;
   // Only the lines the text can meet are kept, copied out of the block
   // being read; a malformed line sends the table down the whole road, which
   // finds the first one.
@@ -87,27 +91,33 @@ KeywordTable KeywordTable::Load(const std::string& path, const BytePairSet& occu
   };
   std::vector<Kept> keptLines;
   bool wellFormed = true;
-  detail::ForEachFileLine(path, [&](std::string_view text, std::size_t begin, std::size_t limit) {
-    if (!wellFormed) return;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    // The first blank, or the line's break (or the next line) when it has none.
-    const std::size_t blank = FirstBlankOrBreak(bytes, begin + 1, limit, text.size());
-    if (bytes[begin] < '0' || bytes[begin] > '9' || blank >= limit || bytes[blank] != ' ') {
-      wellFormed = false;
-      return;
-    }
-    const std::size_t keywordSize = blank - begin - 1;
-    if (keywordSize == 0) return;  // never matches
-    const bool canOccur = keywordSize == 1 ? occurring.HasByte(bytes[begin + 1])
-                                           : occurring.HasPair(bytes[begin + 1], bytes[begin + 2]);
-    if (!canOccur) return;
-    const std::string_view term =
-        Trimmed(text.substr(blank + 1, detail::LineEnd(text, begin, limit) - blank - 1));
-    keptLines.push_back(
-        {bytes[begin] - '0', kept.size(), keywordSize, kept.size() + keywordSize, term.size()});
-    kept.append(text.data() + begin + 1, keywordSize);
-    kept.append(term);
-  });
+  detail::ForEachFileLine(
+      path, [&](std::string_view text, std::size_t begin,
+                std::size_t limit) __attribute__((always_inline)) {
+        if (!wellFormed) return;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        // The first blank, or the line's break (or the next line) when it has none.
+        const std::size_t blank = FirstBlankOrBreak(bytes, begin + 1, limit, text.size());
+        if (bytes[begin] < '0' || bytes[begin] > '9' || blank >= limit || bytes[blank] != ' ') {
+          wellFormed = false;
+          return;
+        }
+        const std::size_t keywordSize = blank - begin - 1;
+        if (keywordSize == 0) return;  // never matches
+        const bool canOccur = keywordSize == 1
+                                  ? occurring.HasByte(bytes[begin + 1])
+                                  : occurring.HasPair(bytes[begin + 1], bytes[begin + 2]);
+        if (!canOccur) return;
+        if (search && within.find(text.substr(begin + 1, keywordSize)) == std::string_view::npos) {
+          return;
+        }
+        const std::string_view term =
+            Trimmed(text.substr(blank + 1, detail::LineEnd(text, begin, limit) - blank - 1));
+        keptLines.push_back(
+            {bytes[begin] - '0', kept.size(), keywordSize, kept.size() + keywordSize, term.size()});
+        kept.append(text.data() + begin + 1, keywordSize);
+        kept.append(term);
+      });
   if (!wellFormed) return FromText(ReadTableFile(path), &occurring);
   kept.append(kTermSlack, '\0');
   const std::string_view text = kept;

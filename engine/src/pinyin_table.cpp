@@ -28,14 +28,17 @@ PinyinTable PinyinTable::Load(const std::string& path) {
 
 PinyinTable PinyinTable::Load(const std::string& path, const BytePairSet& needed) {
   PinyinTable table;
-  detail::ForEachFileLine(path, [&](std::string_view text, std::size_t begin, std::size_t limit) {
-    // A line start lies before the end of the text, and the pair test needs
-    // no more than the first two bytes.
-    if (begin + 1 < text.size() && needed.HasPair(static_cast<unsigned char>(text[begin]),
-                                                  static_cast<unsigned char>(text[begin + 1]))) {
-      table.AddLine(text.substr(begin, detail::LineEnd(text, begin, limit) - begin));
-    }
-  });
+  detail::ForEachFileLine(
+      path, [&](std::string_view text, std::size_t begin, std::size_t limit)
+                __attribute__((always_inline)) {
+                  // A line start lies before the end of the text, and the pair test needs
+                  // no more than the first two bytes.
+                  if (begin + 1 < text.size() &&
+                      needed.HasPair(static_cast<unsigned char>(text[begin]),
+                                     static_cast<unsigned char>(text[begin + 1]))) {
+                    table.AddLine(text.substr(begin, detail::LineEnd(text, begin, limit) - begin));
+                  }
+                });
   table.Finish();
   return table;
 }

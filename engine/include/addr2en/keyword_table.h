@@ -41,8 +41,10 @@ class KeywordTable {
   // Only the lines whose keyword can occur in a text with the byte pairs
   // `occurring` are kept for the scan (the malformed-line check still sees
   // every line): a conversion of one short address need not index thousands
-  // of keywords it cannot meet. Raises EFOpenError.
-  static KeywordTable Load(const std::string& path, const BytePairSet& occurring);
+  // of keywords it cannot meet. When `within` is a short text, only the
+  // keywords that occur in it are kept. Raises EFOpenError.
+  static KeywordTable Load(const std::string& path, const BytePairSet& occurring,
+                           std::string_view within = {});
   static KeywordTable FromLines(const LineList& lines);
   static KeywordTable FromText(std::string text, const BytePairSet* occurring = nullptr);
 
