@@ -8,8 +8,14 @@ namespace addr2en::cli {
 Output::Output(std::FILE* file) : file_(file) { buffer_.reserve(kBlock * 2); }
 
 void Output::Write(std::string_view bytes) {
-  buffer_.append(bytes);
-  if (buffer_.size() >= kBlock) Flush();
+  if (bytes.size() < kBlock) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBlock) Flush();
+    return;
+  }
+  // A block or more goes out as it is, after what is waiting.
+  Flush();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail();
 }
 
 void Output::Flush() {
