@@ -166,10 +166,11 @@ void KeywordTable::Parse(const BytePairSet* occurring) {
         firstMalformedKindText_ =
             std::string(blank == detail::kNoBlank || blank == begin ? "" : line.substr(0, 1));
       }
+      if (occurring == nullptr) lines_.emplace_back();  // one entry per line of the file
       return;
     }
     const std::string_view keyword = text.substr(begin + 1, blank - begin - 1);
-    if (keyword.empty()) return;  // never matches
+    if (keyword.empty() && occurring != nullptr) return;  // never matches
     if (occurring != nullptr) {
       const auto first = static_cast<unsigned char>(keyword[0]);
       const bool canOccur = keyword.size() == 1
@@ -237,6 +238,7 @@ void KeywordTable::BuildTrie(bool directRoot) {
 
   for (std::size_t index = 0; index < lines_.size(); ++index) {
     const std::string_view keyword = lines_[index].keyword;
+    if (keyword.empty()) continue;  // never matches
     std::uint32_t node = 0;
     for (std::size_t at = 0; at < keyword.size();) {
       const std::size_t length = CharLengthAt(keyword, at);

@@ -53,7 +53,9 @@ class KeywordTable {
   // check is the caller's to make at the first pass.
   void CheckWellFormed() const;
 
-  // The keyword lines kept, in file order.
+  // The keyword lines, in file order: for a whole table one per line of the
+  // file (a malformed line as an empty one, kind 0), for a table of one
+  // conversion only the lines it kept.
   const std::vector<KeywordLine>& Lines() const noexcept { return lines_; }
 
   struct Match {
