@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -278,11 +279,18 @@ TEST(EngineRoads, TablesReadInBlocksAgreeWithTablesReadWhole) {
       py += chars[below(chars.size())] + std::string(below(12), 'a' + static_cast<char>(below(3))) +
             breaks[below(breaks.size())];
     }
-    while (key.size() < size) {
+    // Some tables get a malformed line, anywhere: no blank, an empty line, a
+    // blank or a letter first, or a keyword line cut short at the very end.
+    static const std::vector<std::string> malformed = {"1\xD6\xD0Road", "", " 1\xD6\xD0 Road",
+                                                       "A\xD6\xD0 Road", "0"};
+    const std::size_t badLine = round % 3 == 1 ? below(4000) : std::string::npos;
+    for (std::size_t line = 0; key.size() < size; ++line) {
+      if (line == badLine) key += malformed[below(malformed.size())] + breaks[below(breaks.size())];
       key += static_cast<char>('0' + below(3));
       for (std::size_t n = 1 + below(3); n > 0; --n) key += chars[below(chars.size() - 1)];
       key += " T" + std::to_string(key.size()) + breaks[below(breaks.size())];
     }
+    if (round % 6 == 4) key += malformed[below(malformed.size())];
     const std::string pyPath = dir.Write("py.txt", py);
     const std::string keyPath = dir.Write("key.txt", key);
     const KeywordTable wholeKeys = KeywordTable::Load(keyPath);
@@ -291,8 +299,16 @@ TEST(EngineRoads, TablesReadInBlocksAgreeWithTablesReadWhole) {
     for (int i = 0; i < 20; ++i) {
       std::string address;
       for (std::size_t n = below(12); n > 0; --n) address += chars[below(chars.size())];
-      ASSERT_EQ(AddressToEnglish(pyPath, keyPath, address),
-                ConvertAddress(wholeKeys, wholePinyin, address));
+      const auto outcome = [&](const std::function<std::string()>& convert) {
+        try {
+          return convert();
+        } catch (const EConvertError& error) {
+          return std::string(error.what());
+        }
+      };
+      ASSERT_EQ(outcome([&] { return AddressToEnglish(pyPath, keyPath, address); }),
+                outcome([&] { return ConvertAddress(wholeKeys, wholePinyin, address); }))
+          << round;
       ASSERT_EQ(HanziToPinyin(pyPath, address), wholePinyinTable.Transliterate(address));
     }
   }
