@@ -10,6 +10,19 @@
 namespace addr2en::cli {
 namespace {
 
+// Copies the run of ASCII bytes at in[i], eight at a time, to dst,
+// advancing both; ASCII is the same in UTF-8 and GB18030.
+inline void CopyAsciiRun(const unsigned char* in, std::size_t n, std::size_t& i, char*& dst) {
+  while (i + 8 <= n) {
+    std::uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if (word & 0x8080808080808080ull) break;
+    std::memcpy(dst, &word, 8);
+    dst += 8;
+    i += 8;
+  }
+}
+
 // A table entry for which the converter itself is asked, character by
 // character (used for every entry when the tables cannot be trusted).
 // Table entries that are no bytes: the converter has no result for the
@@ -298,15 +311,7 @@ bool Transcoder::AppendGb18030(std::string_view utf8, std::string& out, std::siz
   std::string slow;
   std::size_t i = 0;
   while (i < n) {
-    // Runs of ASCII go over eight bytes at a time.
-    while (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, in + i, 8);
-      if (word & 0x8080808080808080ull) break;
-      std::memcpy(dst, &word, 8);
-      dst += 8;
-      i += 8;
-    }
+    CopyAsciiRun(in, n, i, dst);
     if (i >= n) break;
     const unsigned char b = in[i];
     if (b < 0x80) {
@@ -399,14 +404,7 @@ void Transcoder::AppendUtf8(std::string_view gb, std::string& out) {
   std::string slow;
   std::size_t i = 0;
   while (i < n) {
-    while (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, in + i, 8);
-      if (word & 0x8080808080808080ull) break;
-      std::memcpy(dst, &word, 8);
-      dst += 8;
-      i += 8;
-    }
+    CopyAsciiRun(in, n, i, dst);
     if (i >= n) break;
     const std::size_t length = addr2en::CharLengthAt(gb, i);
     std::size_t slot = in[i];
