@@ -68,6 +68,46 @@ inline std::size_t FirstBlankOrBreak(const unsigned char* bytes, std::size_t fro
   return std::min(from, limit);
 }
 
+// The lines of a table that a text with the byte pairs `occurring` can
+// meet: see detail::LineFilter.
+detail::LineFilter KeywordFilter(const BytePairSet& occurring) {
+  detail::LineFilter filter;
+  filter.byKeywordPairs = true;
+  occurring.ForEachPair(
+      [&](unsigned char first, unsigned char second) { filter.AddPair(first, second); });
+  return filter;
+}
+
+// Calls onLine(kind, keyword, term) for each line of `text` (whole lines,
+// no NUL) whose keyword is not empty and can occur in a text with the byte
+// pairs `occurring` (`filter` is KeywordFilter(occurring)), in order; false
+// when a line of `text` is malformed or `text` holds a NUL.
+template <class OnLine>
+bool ForEachOccurringLine(std::string_view text, const BytePairSet& occurring,
+                          const detail::LineFilter& filter, OnLine&& onLine) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  return detail::ScanTableLines<true>(
+      text, &filter,
+      // A keyword the text can meet begins with one of its byte pairs, or
+      // is one of its bytes followed by the line's blank.
+      [&](std::size_t begin) {
+        const std::size_t one = begin + 1 < size ? begin + 1 : begin;
+        const std::size_t two = begin + 2 < size ? begin + 2 : begin;
+        return (two != begin) & (occurring.HasPair(bytes[one], bytes[two]) |
+                                 ((bytes[two] == ' ') & occurring.HasByte(bytes[one])));
+      },
+      [&](std::size_t begin, std::size_t end) {
+        const std::size_t blank = FirstBlankOrBreak(bytes, begin + 1, end, size);
+        // A malformed line fails the whole walk; it is left out here.
+        if (bytes[begin] < '0' || bytes[begin] > '9' || blank >= end) return;
+        const std::size_t keywordSize = blank - begin - 1;
+        if (keywordSize == 0) return;  // never matches
+        onLine(bytes[begin] - '0', text.substr(begin + 1, keywordSize),
+               Trimmed(text.substr(blank + 1, end - blank - 1)));
+      });
+}
+
 }  // namespace
 
 KeywordTable KeywordTable::Load(const std::string& path) {
@@ -80,8 +120,8 @@ KeywordTable KeywordTable::Load(const std::string& path, const BytePairSet& occu
   constexpr std::size_t kSearchedTextSize = 4096;
   const bool search = !within.empty() && within.size() <= kSearchedTextSize;
   // Only the lines the text can meet are kept, copied out of the block
-  // being read; a malformed line sends the table down the whole road, which
-  // finds the first one.
+  // being read; a malformed line or a NUL sends the table down the whole
+  // road, which finds the first malformed line of the text before the NUL.
   KeywordTable table;
   table.text_ = std::make_unique<std::string>();
   std::string& kept = *table.text_;
@@ -90,34 +130,17 @@ KeywordTable KeywordTable::Load(const std::string& path, const BytePairSet& occu
     std::size_t keyword, keywordSize, term, termSize;
   };
   std::vector<Kept> keptLines;
-  bool wellFormed = true;
-  detail::ForEachFileLine(
-      path, [&](std::string_view text, std::size_t begin,
-                std::size_t limit) __attribute__((always_inline)) {
-        if (!wellFormed) return;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-        // The first blank, or the line's break (or the next line) when it has none.
-        const std::size_t blank = FirstBlankOrBreak(bytes, begin + 1, limit, text.size());
-        if (bytes[begin] < '0' || bytes[begin] > '9' || blank >= limit || bytes[blank] != ' ') {
-          wellFormed = false;
-          return;
-        }
-        const std::size_t keywordSize = blank - begin - 1;
-        if (keywordSize == 0) return;  // never matches
-        const bool canOccur = keywordSize == 1
-                                  ? occurring.HasByte(bytes[begin + 1])
-                                  : occurring.HasPair(bytes[begin + 1], bytes[begin + 2]);
-        if (!canOccur) return;
-        if (search && within.find(text.substr(begin + 1, keywordSize)) == std::string_view::npos) {
-          return;
-        }
-        const std::string_view term =
-            Trimmed(text.substr(blank + 1, detail::LineEnd(text, begin, limit) - blank - 1));
-        keptLines.push_back(
-            {bytes[begin] - '0', kept.size(), keywordSize, kept.size() + keywordSize, term.size()});
-        kept.append(text.data() + begin + 1, keywordSize);
-        kept.append(term);
-      });
+  const detail::LineFilter filter = KeywordFilter(occurring);
+  const bool wellFormed = detail::ForEachFileLines(path, [&](std::string_view text) {
+    return ForEachOccurringLine(
+        text, occurring, filter, [&](int kind, std::string_view keyword, std::string_view term) {
+          if (search && within.find(keyword) == std::string_view::npos) return;
+          keptLines.push_back(
+              {kind, kept.size(), keyword.size(), kept.size() + keyword.size(), term.size()});
+          kept.append(keyword);
+          kept.append(term);
+        });
+  });
   if (!wellFormed) return FromText(ReadTableFile(path), &occurring);
   kept.append(kTermSlack, '\0');
   const std::string_view text = kept;
@@ -184,38 +207,10 @@ void KeywordTable::Parse(const BytePairSet* occurring) {
 
 bool KeywordTable::ParseWellFormed(const BytePairSet& occurring) {
   std::string_view text = *text_;
-  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    text = text.substr(0, nul);
-  }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  bool wellFormed = true;
-  // The line that starts at `begin` ends before `limit`, the next line's start.
-  const auto parse = [&](std::size_t begin, std::size_t limit) {
-    const unsigned char digit = bytes[begin];
-    const std::size_t blank = FirstBlankOrBreak(bytes, begin + 1, limit, text.size());
-    if (digit < '0' || digit > '9' || blank == limit || bytes[blank] != ' ') {
-      wellFormed = false;
-      return;
-    }
-    const std::size_t keywordSize = blank - begin - 1;
-    if (keywordSize == 0) return;  // never matches
-    const bool canOccur = keywordSize == 1 ? occurring.HasByte(bytes[begin + 1])
-                                           : occurring.HasPair(bytes[begin + 1], bytes[begin + 2]);
-    if (!canOccur) return;
-    std::size_t end = blank;
-    while (end < limit && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    lines_.push_back({digit - '0', text.substr(begin + 1, keywordSize),
-                      Trimmed(text.substr(blank + 1, end - blank - 1))});
-  };
-  std::size_t pending = text.size();
-  detail::ForEachLineStarts(text, [&](const std::uint32_t* starts, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) {
-      if (pending < text.size()) parse(pending, starts[k]);
-      pending = starts[k];
-    }
-  });
-  if (pending < text.size()) parse(pending, text.size());
-  return wellFormed;
+  return ForEachOccurringLine(text.substr(0, text.find('\0')), occurring, KeywordFilter(occurring),
+                              [&](int kind, std::string_view keyword, std::string_view term) {
+                                lines_.push_back({kind, keyword, term});
+                              });
 }
 
 void KeywordTable::BuildTrie(bool directRoot) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "line_starts.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -72,81 +76,54 @@ void ScanLines(std::string_view text, OnLine&& onLine) {
   if (lineStart < size) onLine(lineStart, size, firstBlank);
 }
 
-// Counts the bits of `bits` (std::popcount may be a library call on the
-// base instruction set).
-inline unsigned CountBits(std::uint64_t bits) noexcept {
-  bits = bits - ((bits >> 1) & 0x5555555555555555ull);
-  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<unsigned>((bits * 0x0101010101010101ull) >> 56);
-}
-
-// Hands the offsets of the first bytes of the lines of `text`, in order, to
-// onStarts(starts, count), some thousands at a time, by the same rules as
-// ScanLines, where `text` holds no NUL (the caller cuts it at its first one)
-// and is shorter than 4 GiB. A caller that needs only a few lines, picked by
-// their first bytes, finds each line's end itself. The pinyin table of a
-// conversion is read whole but only the lines of the address's characters
-// are taken, so this walk is most of a conversion's work: it looks at
-// sixty-four bytes at a time and stores the starts of a block with a fixed
-// run of stores, without a branch per line.
-template <class OnStarts>
-void ForEachLineStarts(std::string_view text, OnStarts&& onStarts) {
+// The offset of the first CR or LF of `text` from `from` on, or its size.
+inline std::size_t BreakFrom(std::string_view text, std::size_t from) noexcept {
   const char* const data = text.data();
   const std::size_t size = text.size();
-  if (size == 0) return;
-  constexpr std::size_t kBatch = 4096;
-  std::uint32_t starts[kBatch + 72];
-  std::size_t count = 0;
-  starts[count++] = 0;
-  // Stores the starts after the breaks marked in `bits` (bit k: byte at + k).
-  const auto put = [&](std::uint64_t bits, std::size_t at) {
-    const unsigned found = CountBits(bits);
-    std::uint32_t* out = starts + count;
-    const auto base = static_cast<std::uint32_t>(at + 1);
-    while (bits != 0) {
-      for (int k = 0; k < 8; ++k) {
-        out[k] = base + static_cast<std::uint32_t>(std::countr_zero(bits));
-        bits &= bits - 1;
-      }
-      out += 8;
-    }
-    count += found;
-    if (count >= kBatch) {
-      onStarts(static_cast<const std::uint32_t*>(starts), count);
-      count = 0;
-    }
-  };
-  std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const auto maskOf = [&](std::size_t at, __m128i byte) {
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 16 * k));
-      mask |= static_cast<std::uint64_t>(
-                  static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, byte))))
-              << (16 * k);
-    }
-    return mask;
-  };
-  for (; i + 64 <= size; i += 64) {
-    const std::uint64_t lfs = maskOf(i, lf);
-    std::uint64_t crs = maskOf(i, cr);
-    const std::uint64_t lfNext = (i + 64 < size && data[i + 64] == '\n') ? 1 : 0;
-    crs &= ~((lfs >> 1) | (lfNext << 63));  // the CR of a CR LF breaks nothing
-    std::uint64_t breaks = lfs | crs;
-    if (i + 64 == size) breaks &= ~(std::uint64_t{1} << 63);  // one at the very end starts none
-    if (breaks != 0) put(breaks, i);
+  for (; from + 16 <= size; from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+    if (mask != 0) return from + static_cast<std::size_t>(std::countr_zero(mask));
   }
 #endif
-  for (; i < size; ++i) {
-    if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) {
-      if (i + 1 < size) put(std::uint64_t{1}, i);
+  while (from < size && data[from] != '\n' && data[from] != '\r') ++from;
+  return from;
+}
+
+// Walks the lines of `text` by the same rules as ScanLines, where `text`
+// holds whole lines (it is the rest of a table's text, or ends just after a
+// break: one break at its end adds no line), and calls onLine(begin, end)
+// for each line whose start `wants(begin)`, in order; with `filter`, only
+// lines that pass it are asked. Returns false, perhaps after passing on
+// some lines, when `text` holds a NUL (which ends a table's text, so the
+// caller must read the table by the plain rules instead) or, with
+// kKeyLines, when a line is no keyword line (a digit first and a blank
+// later on); otherwise true.
+//
+// The line starts come a stretch at a time, and `wants` is asked for each
+// in one flat loop, so that it can be answered without a branch.
+template <bool kKeyLines, class Wants, class OnLine>
+bool ScanTableLines(std::string_view text, const LineFilter* filter, Wants&& wants,
+                    OnLine&& onLine) {
+  const FindLineStartsFn find = LineStartFinder();
+  LineScanState state;
+  std::uint32_t starts[kLineStartsRoom];
+  std::uint32_t wanted[kLineStartsRoom];
+  const std::size_t size = text.size();
+  for (std::size_t from = 0; from < size; from += kLineScanStretch) {
+    const std::size_t to = std::min(size, from + kLineScanStretch);
+    const std::size_t count = find(text.data(), size, from, to, kKeyLines, filter, state, starts);
+    if (!state.keywordLines || state.sawNul) return false;
+    std::size_t taken = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      wanted[taken] = starts[k];
+      taken += wants(static_cast<std::size_t>(starts[k])) ? 1 : 0;
     }
+    for (std::size_t k = 0; k < taken; ++k) onLine(wanted[k], BreakFrom(text, wanted[k]));
   }
-  if (count > 0) onStarts(static_cast<const std::uint32_t*>(starts), count);
+  return true;
 }
 
 }  // namespace addr2en::detail

@@ -28,17 +28,10 @@ PinyinTable PinyinTable::Load(const std::string& path) {
 
 PinyinTable PinyinTable::Load(const std::string& path, const BytePairSet& needed) {
   PinyinTable table;
-  detail::ForEachFileLine(
-      path, [&](std::string_view text, std::size_t begin, std::size_t limit)
-                __attribute__((always_inline)) {
-                  // A line start lies before the end of the text, and the pair test needs
-                  // no more than the first two bytes.
-                  if (begin + 1 < text.size() &&
-                      needed.HasPair(static_cast<unsigned char>(text[begin]),
-                                     static_cast<unsigned char>(text[begin + 1]))) {
-                    table.AddLine(text.substr(begin, detail::LineEnd(text, begin, limit) - begin));
-                  }
-                });
+  const bool plain = detail::ForEachFileLines(
+      path, [&](std::string_view text) { return table.AddNeededLines(text, needed); });
+  // A NUL ends the table early: the whole text is read again by the plain rules.
+  if (!plain) return FromText(ReadTableFile(path), &needed);
   table.Finish();
   return table;
 }
@@ -57,26 +50,32 @@ PinyinTable PinyinTable::FromText(std::string_view text, const BytePairSet* need
       table.AddLine(text.substr(begin, end - begin));
     });
   } else {
-    // The text ends at its first NUL.
-    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-      text = text.substr(0, nul);
-    }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    const BytePairSet& pairs = *needed;
-    detail::ForEachLineStarts(text, [&](const std::uint32_t* starts, std::size_t count) {
-      for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t begin = starts[k];
-        // The last byte of the text starts no pair (a line start is below size).
-        if (begin + 1 >= size || !pairs.HasPair(bytes[begin], bytes[begin + 1])) continue;
-        std::size_t end = text.find_first_of("\r\n", begin);
-        if (end == std::string_view::npos) end = size;
-        table.AddLine(text.substr(begin, end - begin));
-      }
-    });
+    // The text ends at its first NUL, so what is left holds none.
+    table.AddNeededLines(text.substr(0, text.find('\0')), *needed);
   }
   table.Finish();
   return table;
+}
+
+bool PinyinTable::AddNeededLines(std::string_view text, const BytePairSet& needed) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  // A line can belong to a needed character only when its first byte is one.
+  detail::LineFilter leads;
+  leads.byFirstByte = true;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    if (needed.HasByte(static_cast<unsigned char>(byte))) {
+      leads.firstBytes.Add(static_cast<unsigned char>(byte));
+    }
+  }
+  return detail::ScanTableLines<false>(
+      text, &leads,
+      [&](std::size_t begin) {
+        // The last byte of the text starts no pair.
+        const std::size_t next = begin + 1 < size ? begin + 1 : begin;
+        return (next != begin) & needed.HasPair(bytes[begin], bytes[next]);
+      },
+      [&](std::size_t begin, std::size_t end) { AddLine(text.substr(begin, end - begin)); });
 }
 
 void PinyinTable::AddLine(std::string_view line) {

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Finding where the lines of a table begin, sixty-four bytes at a time.
+//
+// A conversion of one address reads both tables whole but needs a handful
+// of their lines, so this walk is most of its work. It has two
+// implementations with one contract: a portable one, and one for processors
+// with 512-bit byte instructions, picked once at run time. Both are plain
+// functions over raw bytes, so that the wide one, compiled for those
+// instructions, shares no inline code with the rest of the engine.
+
+namespace addr2en::detail {
+
+// A set of byte values, kept also as two tables of sixteen rows for a
+// byte-wise table lookup: the low four bits of a byte pick its row (from
+// `low` for bytes below 0x80, from `high` for the others), the high four
+// bits (modulo 8) its bit in the row. Each table is written four times
+// over, once for each 128-bit lane of a 512-bit lookup.
+struct ByteSet {
+  std::uint64_t bits[4] = {};
+  alignas(64) unsigned char low[64] = {};
+  alignas(64) unsigned char high[64] = {};
+  void Add(unsigned char byte) noexcept {
+    bits[byte >> 6] |= std::uint64_t{1} << (byte & 63);
+    unsigned char* rows = byte < 0x80 ? low : high;
+    for (int lane = 0; lane < 4; ++lane) {
+      rows[16 * lane + (byte & 15)] |= static_cast<unsigned char>(1u << ((byte >> 4) & 7));
+    }
+  }
+  bool Has(unsigned char byte) const noexcept { return (bits[byte >> 6] >> (byte & 63)) & 1; }
+};
+
+// Which lines a walk hands back. It may hand back lines the caller does not
+// want (the caller asks each), never leave out one it wants.
+struct LineFilter {
+  // Only lines whose first byte is in `firstBytes`.
+  bool byFirstByte = false;
+  ByteSet firstBytes;
+  // Only keyword lines whose keyword may occur in a text: it is one byte,
+  // or each of its first three pairs of adjacent bytes (as many as it has)
+  // is a byte pair of the text. The pairs are kept as a 1024-bit Bloom
+  // filter (`pairRows`: 128 rows of 8 bits), so that the wide walk can test
+  // every byte of a block at once. The portable walk tests neither and
+  // hands back every line.
+  bool byKeywordPairs = false;
+  alignas(64) unsigned char pairRows[128] = {};
+
+  // Where the pair first, second falls in pairRows: a row and a bit.
+  static unsigned PairRow(unsigned char first, unsigned char second) noexcept {
+    return (first ^ ((second << 3) & 0xFF)) & 127;
+  }
+  static unsigned PairBit(unsigned char first, unsigned char second) noexcept {
+    return ((second >> 4) ^ (first >> 5)) & 7;
+  }
+  void AddPair(unsigned char first, unsigned char second) noexcept {
+    pairRows[PairRow(first, second)] |= static_cast<unsigned char>(1u << PairBit(first, second));
+  }
+};
+
+// What the walk carries from one stretch of a text to the next.
+struct LineScanState {
+  bool startsLine = true;     // the next byte begins a line
+  bool lineHasBlank = false;  // the line running on has shown a blank
+  bool keywordLines = true;   // every line so far is a keyword line
+  bool sawNul = false;        // a NUL was seen
+};
+
+// The most line starts one call can hand back for `kLineScanStretch` bytes,
+// with the room the writers may use past the last one.
+inline constexpr std::size_t kLineScanStretch = 4096;
+inline constexpr std::size_t kLineStartsRoom = kLineScanStretch + 64;
+
+// Scans text[from, to) of a table text of `size` bytes that holds whole
+// lines (it is the rest of a table's text, or ends just after a break: one
+// break at its end adds no line), where `from` is a multiple of 64 and
+// to - from is at most kLineScanStretch, carrying `state` from the stretch
+// before (a fresh state for from == 0). Lines end at CR LF, a lone CR or a
+// lone LF. Writes to `starts` the offsets of the lines that begin in the
+// stretch and pass `filter` (all of them when it is null), in order, and
+// returns how many. With `checkKeywordLines` it also clears
+// state.keywordLines on a line that is no keyword line (a digit first, a
+// blank later on), perhaps after its stretch (a line ending at the end of
+// the text is judged in the stretch that reaches it). A table text ends at
+// its first NUL, which these rules do not know: a NUL in the stretch sets
+// state.sawNul, and then nothing else it says holds. Reads text[0, size)
+// only.
+using FindLineStartsFn = std::size_t (*)(const char* text, std::size_t size, std::size_t from,
+                                         std::size_t to, bool checkKeywordLines,
+                                         const LineFilter* filter, LineScanState& state,
+                                         std::uint32_t* starts);
+
+// The implementation for this processor.
+FindLineStartsFn LineStartFinder() noexcept;
+
+// The portable implementation, and the wide one (null where this processor
+// or build has none), for tests that compare them.
+std::size_t FindLineStartsPortable(const char* text, std::size_t size, std::size_t from,
+                                   std::size_t to, bool checkKeywordLines, const LineFilter* filter,
+                                   LineScanState& state, std::uint32_t* starts);
+FindLineStartsFn WideLineStartFinder() noexcept;
+
+}  // namespace addr2en::detail
