@@ -102,7 +102,7 @@ TEST(LineWalk, FindsEveryLineAndJudgesKeywordLines) {
 
 TEST(LineWalk, ReportsANulAnywhere) {
   for (const FindLineStartsFn find : Finders()) {
-    for (const std::size_t at : {0, 1, 63, 64, 4095, 4096, 4200}) {
+    for (const std::size_t at : {0, 1, 63, 64, 4095, 4096, 4200, 4290, 4299}) {
       std::string text(4300, 'a');
       for (std::size_t i = 40; i < text.size(); i += 41) text[i] = '\n';
       text[at] = '\0';

@@ -22,7 +22,7 @@ namespace addr2en::detail {
 template <class OnLines>
 bool ForEachFileLines(const std::string& path, OnLines&& onLines) {
   TableFile file(path);
-  std::size_t capacity = std::size_t{1} << 17;
+  std::size_t capacity = (std::size_t{1} << 17) - 4096;
   auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
   std::size_t have = 0;  // bytes in the buffer: an unfinished line, then new ones
   bool ended = false;

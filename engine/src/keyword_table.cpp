@@ -94,8 +94,9 @@ bool ForEachOccurringLine(std::string_view text, const BytePairSet& occurring,
       [&](std::size_t begin) {
         const std::size_t one = begin + 1 < size ? begin + 1 : begin;
         const std::size_t two = begin + 2 < size ? begin + 2 : begin;
-        return (two != begin) & (occurring.HasPair(bytes[one], bytes[two]) |
-                                 ((bytes[two] == ' ') & occurring.HasByte(bytes[one])));
+        const bool firstPair = occurring.HasPair(bytes[one], bytes[two]);
+        const bool oneByte = bytes[two] == ' ' && occurring.HasByte(bytes[one]);
+        return two != begin && (firstPair || oneByte);
       },
       [&](std::size_t begin, std::size_t end) {
         const std::size_t blank = FirstBlankOrBreak(bytes, begin + 1, end, size);

@@ -19,13 +19,20 @@ inline __m512i BitOf() noexcept { return _mm512_set1_epi64(0x8040201008040201ll)
 
 // Bit p: the pair of bytes p and p + 1 of the block at `at` may be one of
 // the text's (as LineFilter::PairRow and PairBit place it); `v` holds the
-// block, `room` the bytes from `at` to the end of the text.
+// block, `room` the bytes from `at` to the end of the text, and kFull says
+// that the 64 bytes after `at` lie inside it.
+template <bool kFull>
 inline std::uint64_t PairsOf(const char* text, std::size_t at, std::size_t room, __m512i v,
                              const Tables& tables) noexcept {
   const __m512i seven = _mm512_set1_epi8(7);
-  const std::uint64_t nextInText =
-      room > 64 ? ~std::uint64_t{0} : (room > 1 ? (std::uint64_t{1} << (room - 1)) - 1 : 0);
-  const __m512i next = _mm512_maskz_loadu_epi8(nextInText, text + at + 1);
+  __m512i next;
+  if constexpr (kFull) {
+    next = _mm512_loadu_si512(text + at + 1);
+  } else {
+    const std::uint64_t nextInText =
+        room > 64 ? ~std::uint64_t{0} : (room > 1 ? (std::uint64_t{1} << (room - 1)) - 1 : 0);
+    next = _mm512_maskz_loadu_epi8(nextInText, text + at + 1);
+  }
   const __m512i row = _mm512_xor_si512(
       v, _mm512_and_si512(_mm512_slli_epi16(next, 3), _mm512_set1_epi8(static_cast<char>(0xF8))));
   const __m512i bitIndex = _mm512_xor_si512(_mm512_and_si512(_mm512_srli_epi16(next, 4), seven),
@@ -97,11 +104,22 @@ std::size_t Walk(const char* text, std::size_t size, std::size_t from, std::size
   // after it.
   std::uint64_t waitingTaken = 0, waitingPairs = 0, waitingBlanks = 0;
   std::size_t waitingAt = from;
-  std::uint64_t nuls = 0;
-  for (std::size_t at = from; at < to; at += 64) {
-    const Block block = LoadBlock(text, size, at);
-    const __m512i v = block.bytes;
-    nuls |= _mm512_testn_epi8_mask(v, v) & block.inText;
+  // The smallest byte of each column: a NUL leaves a 0.
+  __m512i least = _mm512_set1_epi8(-1);
+  // One block; kFull: the block and the byte after it lie inside the text.
+  const auto step = [&]<bool kFull>(std::size_t at) {
+    __m512i v;
+    std::uint64_t inText;
+    if constexpr (kFull) {
+      v = _mm512_loadu_si512(text + at);
+      inText = ~std::uint64_t{0};
+      least = _mm512_min_epu8(least, v);
+    } else {
+      const Block block = LoadBlock(text, size, at);
+      v = block.bytes;
+      inText = block.inText;
+      least = _mm512_mask_min_epu8(least, inText, least, v);
+    }
     BlockBits found;
     found.lf = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
     found.cr = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r'));
@@ -110,7 +128,7 @@ std::size_t Walk(const char* text, std::size_t size, std::size_t from, std::size
       found.digit =
           _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
     }
-    std::uint64_t taken = StartsOfBlock(found, block.inText, text, size, at, kCheck, state);
+    std::uint64_t taken = StartsOfBlock(found, inText, text, size, at, kCheck, state);
     if constexpr (kFirstByte) {
       // The low four bits pick a row, of the table for bytes below 0x80 or
       // of the one for the others (a lookup with the top bit set gives 0);
@@ -123,7 +141,7 @@ std::size_t Walk(const char* text, std::size_t size, std::size_t from, std::size
       taken &= _mm512_test_epi8_mask(rows, bit);
     }
     if constexpr (kPairs) {
-      const std::uint64_t pairs = PairsOf(text, at, size - at, v, tables);
+      const std::uint64_t pairs = PairsOf<kFull>(text, at, size - at, v, tables);
       if (waitingTaken != 0) {
         put(KeywordsMayOccur(waitingTaken, waitingPairs, waitingBlanks, pairs, found.blank),
             waitingAt);
@@ -135,7 +153,10 @@ std::size_t Walk(const char* text, std::size_t size, std::size_t from, std::size
     } else {
       put(taken, at);
     }
-  }
+  };
+  std::size_t at = from;
+  for (; at < to && size - at > 64; at += 64) step.template operator()<true>(at);
+  for (; at < to; at += 64) step.template operator()<false>(at);
   if constexpr (kPairs) {
     if (waitingTaken != 0) {
       // The block after the stretch, or past the end of the text, where
@@ -143,7 +164,7 @@ std::size_t Walk(const char* text, std::size_t size, std::size_t from, std::size
       std::uint64_t nextPairs = ~std::uint64_t{0}, nextBlanks = ~std::uint64_t{0};
       if (to < size) {
         const Block next = LoadBlock(text, size, to);
-        nextPairs = PairsOf(text, to, size - to, next.bytes, tables);
+        nextPairs = PairsOf<false>(text, to, size - to, next.bytes, tables);
         nextBlanks = _mm512_cmpeq_epi8_mask(next.bytes, _mm512_set1_epi8(' '));
       }
       put(KeywordsMayOccur(waitingTaken, waitingPairs, waitingBlanks, nextPairs, nextBlanks),
@@ -151,7 +172,7 @@ std::size_t Walk(const char* text, std::size_t size, std::size_t from, std::size
     }
   }
   if (to == size) TakeEnd(text, size, kCheck, state);
-  if (nuls != 0) state.sawNul = true;
+  if (_mm512_testn_epi8_mask(least, least) != 0) state.sawNul = true;
   carried = state;
   return count;
 }

@@ -73,7 +73,8 @@ bool PinyinTable::AddNeededLines(std::string_view text, const BytePairSet& neede
       [&](std::size_t begin) {
         // The last byte of the text starts no pair.
         const std::size_t next = begin + 1 < size ? begin + 1 : begin;
-        return (next != begin) & needed.HasPair(bytes[begin], bytes[next]);
+        const bool pair = needed.HasPair(bytes[begin], bytes[next]);
+        return next != begin && pair;
       },
       [&](std::size_t begin, std::size_t end) { AddLine(text.substr(begin, end - begin)); });
 }
