@@ -1,6 +1,5 @@
-// The table walk that finds line starts, in both its implementations (the
-// portable one, and the wide one where this processor has it), against the
-// line rules written out plainly.
+// The table walk that finds line starts, in each of its implementations
+// this processor can run, against the line rules written out plainly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +63,9 @@ bool IsKeywordLine(std::string_view line) {
 
 std::vector<FindLineStartsFn> Finders() {
   std::vector<FindLineStartsFn> finders{&FindLineStartsPortable};
-  if (WideLineStartFinder() != nullptr) finders.push_back(WideLineStartFinder());
+  for (const FindLineStartsFn vector : {LineStartFinder256(), LineStartFinder512()}) {
+    if (vector != nullptr) finders.push_back(vector);
+  }
   return finders;
 }
 

@@ -100,26 +100,37 @@ std::size_t FindLineStartsPortable(const char* text, std::size_t size, std::size
   return count;
 }
 
-#if defined(ADDR2EN_WIDE_LINE_SCAN)
-std::size_t FindLineStartsWide(const char* text, std::size_t size, std::size_t from, std::size_t to,
-                               bool checkKeywordLines, const LineFilter* filter,
-                               LineScanState& state, std::uint32_t* starts);
+#if defined(ADDR2EN_VECTOR_LINE_WALKS)
+std::size_t FindLineStarts256(const char* text, std::size_t size, std::size_t from, std::size_t to,
+                              bool checkKeywordLines, const LineFilter* filter,
+                              LineScanState& state, std::uint32_t* starts);
+std::size_t FindLineStarts512(const char* text, std::size_t size, std::size_t from, std::size_t to,
+                              bool checkKeywordLines, const LineFilter* filter,
+                              LineScanState& state, std::uint32_t* starts);
 
-FindLineStartsFn WideLineStartFinder() noexcept {
+FindLineStartsFn LineStartFinder256() noexcept {
   __builtin_cpu_init();
-  const bool wide = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
-                    __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
-                    __builtin_cpu_supports("bmi2");
-  return wide ? &FindLineStartsWide : nullptr;
+  const bool can = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                   __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+  return can ? &FindLineStarts256 : nullptr;
+}
+
+FindLineStartsFn LineStartFinder512() noexcept {
+  __builtin_cpu_init();
+  const bool can = LineStartFinder256() != nullptr && __builtin_cpu_supports("avx512bw") &&
+                   __builtin_cpu_supports("avx512vbmi");
+  return can ? &FindLineStarts512 : nullptr;
 }
 #else
-FindLineStartsFn WideLineStartFinder() noexcept { return nullptr; }
+FindLineStartsFn LineStartFinder256() noexcept { return nullptr; }
+FindLineStartsFn LineStartFinder512() noexcept { return nullptr; }
 #endif
 
 FindLineStartsFn LineStartFinder() noexcept {
   static const FindLineStartsFn finder = [] {
-    const FindLineStartsFn wide = WideLineStartFinder();
-    return wide != nullptr ? wide : &FindLineStartsPortable;
+    if (const FindLineStartsFn best = LineStartFinder512()) return best;
+    if (const FindLineStartsFn good = LineStartFinder256()) return good;
+    return &FindLineStartsPortable;
   }();
   return finder;
 }

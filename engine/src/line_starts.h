@@ -6,11 +6,12 @@
 // Finding where the lines of a table begin, sixty-four bytes at a time.
 //
 // A conversion of one address reads both tables whole but needs a handful
-// of their lines, so this walk is most of its work. It has two
-// implementations with one contract: a portable one, and one for processors
-// with 512-bit byte instructions, picked once at run time. Both are plain
-// functions over raw bytes, so that the wide one, compiled for those
-// instructions, shares no inline code with the rest of the engine.
+// of their lines, so this walk is most of its work. It has three
+// implementations with one contract: a portable one, and ones for
+// processors with 256-bit and with 512-bit byte instructions, the best the
+// processor has picked once at run time. All are plain functions over raw
+// bytes, so that the vector ones, each compiled for its instructions in a
+// file of its own, share no inline code with the rest of the engine.
 
 namespace addr2en::detail {
 
@@ -41,22 +42,31 @@ struct LineFilter {
   ByteSet firstBytes;
   // Only keyword lines whose keyword may occur in a text: it is one byte,
   // or each of its first three pairs of adjacent bytes (as many as it has)
-  // is a byte pair of the text. The pairs are kept as a 1024-bit Bloom
-  // filter (`pairRows`: 128 rows of 8 bits), so that the wide walk can test
-  // every byte of a block at once. The portable walk tests neither and
-  // hands back every line.
+  // may be a byte pair of the text. The pairs are kept as Bloom filters,
+  // so that a vector walk can test every byte of a block at once: one of
+  // 1024 bits (`pairRows`: 128 rows of 8 bits) for 512-bit walks, one of
+  // 128 bits (`pairRows16`: 16 rows, written twice, once per 128-bit lane)
+  // for 256-bit ones. The portable walk tests neither filter and hands
+  // back every line.
   bool byKeywordPairs = false;
   alignas(64) unsigned char pairRows[128] = {};
+  alignas(32) unsigned char pairRows16[32] = {};
 
-  // Where the pair first, second falls in pairRows: a row and a bit.
+  // Where the pair first, second falls in the filters: a row and a bit.
   static unsigned PairRow(unsigned char first, unsigned char second) noexcept {
     return (first ^ ((second << 3) & 0xFF)) & 127;
+  }
+  static unsigned PairRow16(unsigned char first, unsigned char second) noexcept {
+    return (first ^ second ^ (second >> 4)) & 15;
   }
   static unsigned PairBit(unsigned char first, unsigned char second) noexcept {
     return ((second >> 4) ^ (first >> 5)) & 7;
   }
   void AddPair(unsigned char first, unsigned char second) noexcept {
-    pairRows[PairRow(first, second)] |= static_cast<unsigned char>(1u << PairBit(first, second));
+    const auto bit = static_cast<unsigned char>(1u << PairBit(first, second));
+    pairRows[PairRow(first, second)] |= bit;
+    pairRows16[PairRow16(first, second)] |= bit;
+    pairRows16[16 + PairRow16(first, second)] |= bit;
   }
 };
 
@@ -95,11 +105,13 @@ using FindLineStartsFn = std::size_t (*)(const char* text, std::size_t size, std
 // The implementation for this processor.
 FindLineStartsFn LineStartFinder() noexcept;
 
-// The portable implementation, and the wide one (null where this processor
-// or build has none), for tests that compare them.
+// The portable implementation, and the vector ones for 256-bit (AVX2) and
+// 512-bit (AVX-512 BW and VBMI) byte instructions (null where this
+// processor or build has none), for tests that compare them.
 std::size_t FindLineStartsPortable(const char* text, std::size_t size, std::size_t from,
                                    std::size_t to, bool checkKeywordLines, const LineFilter* filter,
                                    LineScanState& state, std::uint32_t* starts);
-FindLineStartsFn WideLineStartFinder() noexcept;
+FindLineStartsFn LineStartFinder256() noexcept;
+FindLineStartsFn LineStartFinder512() noexcept;
 
 }  // namespace addr2en::detail
