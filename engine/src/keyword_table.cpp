@@ -89,14 +89,18 @@ bool ForEachOccurringLine(std::string_view text, const BytePairSet& occurring,
   const std::size_t size = text.size();
   return detail::ScanTableLines<true>(
       text, &filter,
-      // A keyword the text can meet begins with one of its byte pairs, or
-      // is one of its bytes followed by the line's blank.
+      // A keyword the text can meet is one of its bytes (followed by the
+      // line's blank), or its first pairs of bytes, up to three, are among
+      // the text's byte pairs. Most lines fail at the first pair.
       [&](std::size_t begin) {
-        const std::size_t one = begin + 1 < size ? begin + 1 : begin;
-        const std::size_t two = begin + 2 < size ? begin + 2 : begin;
-        const bool firstPair = occurring.HasPair(bytes[one], bytes[two]);
-        const bool oneByte = bytes[two] == ' ' && occurring.HasByte(bytes[one]);
-        return two != begin && (firstPair || oneByte);
+        const std::size_t keyword = begin + 1;
+        if (keyword + 1 >= size) return false;  // no blank after it
+        if (bytes[keyword + 1] == ' ') return occurring.HasByte(bytes[keyword]);
+        for (std::size_t at = keyword; at < keyword + 3; ++at) {
+          if (!occurring.HasPair(bytes[at], bytes[at + 1])) return false;
+          if (at + 2 >= size || bytes[at + 2] == ' ') return true;
+        }
+        return true;
       },
       [&](std::size_t begin, std::size_t end) {
         const std::size_t blank = FirstBlankOrBreak(bytes, begin + 1, end, size);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "line_starts_block.h"
+#include "line_walk.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,93 +11,144 @@
 namespace addr2en::detail {
 namespace {
 
-BlockBits BitsOf(const char* block, bool checkKeywordLines) noexcept {
-  BlockBits bits;
+// The base instruction set: 16-byte compares where there is SSE2, one byte
+// at a time elsewhere. Without a byte-wise table lookup it has no filters:
+// it hands back every line start.
+struct IsaPortable {
+  static constexpr bool kFilters = false;
 #if defined(__SSE2__)
-  for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
-    const auto mask = [&](__m128i hits) {
-      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << (16 * k);
-    };
-    bits.lf |= mask(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-    bits.cr |= mask(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-    if (checkKeywordLines) {
-      bits.blank |= mask(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
-      const __m128i fromZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-      bits.digit |= mask(_mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero));
+  struct Bytes {
+    __m128i part[4];
+  };
+  static Bytes Load(const char* p) noexcept {
+    Bytes v;
+    for (int k = 0; k < 4; ++k) {
+      v.part[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     }
+    return v;
   }
 #else
-  for (int k = 0; k < 64; ++k) {
-    const char c = block[k];
-    const std::uint64_t bit = std::uint64_t{1} << k;
-    if (c == '\n') bits.lf |= bit;
-    if (c == '\r') bits.cr |= bit;
-    if (c == ' ') bits.blank |= bit;
-    if (c >= '0' && c <= '9') bits.digit |= bit;
+  struct Bytes {
+    char bytes[64];
+  };
+  static Bytes Load(const char* p) noexcept {
+    Bytes v;
+    std::memcpy(v.bytes, p, sizeof v.bytes);
+    return v;
   }
 #endif
-  return bits;
-}
+  using Least = unsigned char;
+  struct Tables {};
 
-// Counts the bits of `bits` (the population count may be a library call on
-// the base instruction set).
-unsigned BitCount(std::uint64_t bits) noexcept {
-  bits = bits - ((bits >> 1) & 0x5555555555555555ull);
-  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<unsigned>((bits * 0x0101010101010101ull) >> 56);
-}
-
-// Writes at + the index of each set bit of `starts` to `out`, eight at a
-// time without a branch each (so up to seven entries more than it counts);
-// returns how many bits were set.
-std::size_t PutStarts(std::uint64_t starts, std::size_t at, std::uint32_t* out) noexcept {
-  const unsigned found = BitCount(starts);
-  const auto base = static_cast<std::uint32_t>(at);
-  while (starts != 0) {
-    for (int k = 0; k < 8; ++k) {
-      // The top bit keeps the index defined once the bits run out.
-      out[k] =
-          base + static_cast<std::uint32_t>(__builtin_ctzll(starts | (std::uint64_t{1} << 63)));
-      starts &= starts - 1;
-    }
-    out += 8;
+  static Tables TablesOf(const LineFilter*) noexcept { return {}; }
+  // `inText` holds its bits from the lowest on: copied out, with NUL after.
+  static Bytes LoadSome(const char* p, std::uint64_t inText) noexcept {
+    char bytes[64] = {};
+    std::size_t count = 0;
+    while (count < 64 && ((inText >> count) & 1) != 0) ++count;
+    std::memcpy(bytes, p, count);
+    return Load(bytes);
   }
-  return found;
-}
+
+#if defined(__SSE2__)
+  static __m128i Part(const Bytes& v, int k) noexcept { return v.part[k]; }
+  template <class Test>
+  static std::uint64_t MaskOf(const Bytes& v, Test&& test) noexcept {
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+      mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(test(Part(v, k)))))
+              << (16 * k);
+    }
+    return mask;
+  }
+  static Least LeastStart() noexcept { return 0xFF; }
+  static Least Lower(Least least, const Bytes& v) noexcept {
+    __m128i low =
+        _mm_min_epu8(_mm_min_epu8(Part(v, 0), Part(v, 1)), _mm_min_epu8(Part(v, 2), Part(v, 3)));
+    const bool zero = _mm_movemask_epi8(_mm_cmpeq_epi8(low, _mm_setzero_si128())) != 0;
+    return zero ? 0 : least;
+  }
+  static std::uint64_t ZeroBits(const Bytes& v) noexcept {
+    return MaskOf(v, [](__m128i x) { return _mm_cmpeq_epi8(x, _mm_setzero_si128()); });
+  }
+  static BlockBits BitsOf(const Bytes& v, bool check) noexcept {
+    BlockBits bits;
+    bits.lf = MaskOf(v, [](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8('\n')); });
+    bits.cr = MaskOf(v, [](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')); });
+    if (check) {
+      bits.blank = MaskOf(v, [](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(' ')); });
+      bits.digit = MaskOf(v, [](__m128i x) {
+        const __m128i fromZero = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+        return _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
+      });
+    }
+    return bits;
+  }
+#else
+  template <class Test>
+  static std::uint64_t MaskOf(const Bytes& v, Test&& test) noexcept {
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 64; ++k) {
+      if (test(v.bytes[k])) mask |= std::uint64_t{1} << k;
+    }
+    return mask;
+  }
+  static Least LeastStart() noexcept { return 0xFF; }
+  static Least Lower(Least least, const Bytes& v) noexcept { return ZeroBits(v) != 0 ? 0 : least; }
+  static std::uint64_t ZeroBits(const Bytes& v) noexcept {
+    return MaskOf(v, [](char c) { return c == '\0'; });
+  }
+  static BlockBits BitsOf(const Bytes& v, bool check) noexcept {
+    BlockBits bits;
+    bits.lf = MaskOf(v, [](char c) { return c == '\n'; });
+    bits.cr = MaskOf(v, [](char c) { return c == '\r'; });
+    if (check) {
+      bits.blank = MaskOf(v, [](char c) { return c == ' '; });
+      bits.digit = MaskOf(v, [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return bits;
+  }
+#endif
+  static bool HasZero(Least least) noexcept { return least == 0; }
+  static std::uint64_t FirstBytesOf(const Bytes&, const Tables&) noexcept {
+    return ~std::uint64_t{0};
+  }
+  static std::uint64_t PairsOf(const Bytes&, const Bytes&, const Tables&) noexcept {
+    return ~std::uint64_t{0};
+  }
+
+  // Counts the bits of `bits` (the population count may be a library call
+  // on the base instruction set).
+  static unsigned BitCount(std::uint64_t bits) noexcept {
+    bits = bits - ((bits >> 1) & 0x5555555555555555ull);
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<unsigned>((bits * 0x0101010101010101ull) >> 56);
+  }
+  // Eight offsets at a time without a branch each.
+  static std::size_t Put(std::uint64_t taken, std::size_t at, std::uint32_t* out) noexcept {
+    const unsigned found = BitCount(taken);
+    const auto base = static_cast<std::uint32_t>(at);
+    while (taken != 0) {
+      for (int k = 0; k < 8; ++k) {
+        // The top bit keeps the index defined once the bits run out.
+        out[k] =
+            base + static_cast<std::uint32_t>(__builtin_ctzll(taken | (std::uint64_t{1} << 63)));
+        taken &= taken - 1;
+      }
+      out += 8;
+    }
+    return found;
+  }
+};
 
 }  // namespace
 
-// This walk hands back every line: a filter only saves work where the
-// bytes of a block can be tested at once.
 std::size_t FindLineStartsPortable(const char* text, std::size_t size, std::size_t from,
-                                   std::size_t to, bool checkKeywordLines,
-                                   const LineFilter* /*filter*/, LineScanState& carried,
-                                   std::uint32_t* starts) {
-  // A copy the stores of the starts cannot touch, so that it stays in registers.
-  LineScanState state = carried;
-  std::size_t count = 0;
-  for (std::size_t at = from; at < to; at += 64) {
-    const std::size_t room = size - at;
-    const char* block = text + at;
-    char last[64];
-    if (room < 64) {
-      // The end of the text, padded with a byte that is no break, blank or digit.
-      std::memset(last, 'x', sizeof last);
-      std::memcpy(last, block, room);
-      block = last;
-    }
-    const BlockBits bits = BitsOf(block, checkKeywordLines);
-    const std::uint64_t inText = room >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << room) - 1;
-    if (std::memchr(block, '\0', room < 64 ? room : 64) != nullptr) state.sawNul = true;
-    const std::uint64_t taken =
-        StartsOfBlock(bits, inText, text, size, at, checkKeywordLines, state);
-    count += PutStarts(taken, at, starts + count);
-  }
-  if (to == size) TakeEnd(text, size, checkKeywordLines, state);
-  carried = state;
-  return count;
+                                   std::size_t to, bool checkKeywordLines, const LineFilter* filter,
+                                   LineScanState& state, std::uint32_t* starts) {
+  return FindLineStartsWith<IsaPortable>(text, size, from, to, checkKeywordLines, filter, state,
+                                         starts);
 }
 
 #if defined(ADDR2EN_VECTOR_LINE_WALKS)

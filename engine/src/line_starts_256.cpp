@@ -15,6 +15,7 @@ struct Isa256 {
   struct Bytes {
     __m256i low, high;
   };
+  static constexpr bool kFilters = true;
   using Least = __m256i;
   struct Tables {
     __m256i firstLow, firstHigh;  // the first-byte set's rows
@@ -70,7 +71,11 @@ struct Isa256 {
   static BlockBits BitsOf(const Bytes& v, bool check) noexcept {
     BlockBits bits;
     bits.lf = MaskOf(v, [](__m256i x) { return _mm256_cmpeq_epi8(x, _mm256_set1_epi8('\n')); });
-    bits.cr = MaskOf(v, [](__m256i x) { return _mm256_cmpeq_epi8(x, _mm256_set1_epi8('\r')); });
+    // Most tables hold no CR.
+    const __m256i crLow = _mm256_cmpeq_epi8(v.low, _mm256_set1_epi8('\r'));
+    const __m256i crHigh = _mm256_cmpeq_epi8(v.high, _mm256_set1_epi8('\r'));
+    const __m256i crs = _mm256_or_si256(crLow, crHigh);
+    if (!_mm256_testz_si256(crs, crs)) bits.cr = Mask(crLow, crHigh);
     if (check) {
       bits.blank = MaskOf(v, [](__m256i x) { return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(' ')); });
       bits.digit = MaskOf(v, [](__m256i x) {
