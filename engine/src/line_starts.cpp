@@ -15,7 +15,7 @@ namespace {
 // at a time elsewhere. Without a byte-wise table lookup it has no filters:
 // it hands back every line start.
 struct IsaPortable {
-  static constexpr bool kFilters = false;
+  static constexpr bool HasFilters() noexcept { return false; }
 #if defined(__SSE2__)
   struct Bytes {
     __m128i part[4];

@@ -15,7 +15,7 @@ struct Isa256 {
   struct Bytes {
     __m256i low, high;
   };
-  static constexpr bool kFilters = true;
+  static constexpr bool HasFilters() noexcept { return true; }
   using Least = __m256i;
   struct Tables {
     __m256i firstLow, firstHigh;  // the first-byte set's rows

@@ -10,7 +10,7 @@ namespace {
 
 struct Isa512 {
   using Bytes = __m512i;
-  static constexpr bool kFilters = true;
+  static constexpr bool HasFilters() noexcept { return true; }
   using Least = __m512i;
   struct Tables {
     __m512i firstLow, firstHigh;  // the first-byte set's rows
