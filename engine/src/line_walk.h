@@ -39,6 +39,7 @@ inline std::uint64_t KeywordsMayOccur(std::uint64_t taken, std::uint64_t pairs,
 // The walk of FindLineStarts over text[from, to), one instantiation for
 // each way of calling it, so that the loop holds no test of what it was
 // asked for. `Isa` provides:
+//   HasFilters()               whether it can apply a LineFilter
 //   Bytes                      a block of 64 bytes in registers
 //   Load(p)                    the 64 bytes at p
 //   LoadSome(p, inText)        the bytes at p marked in `inText`, NUL elsewhere
@@ -132,13 +133,15 @@ std::size_t Walk(const char* text, std::size_t size, std::size_t from, std::size
   return count;
 }
 
-// FindLineStarts with `Isa`, picking the instantiation.
+// FindLineStarts with `Isa`, picking the instantiation; an `Isa` without
+// filters hands back every line.
 template <class Isa>
 std::size_t FindLineStartsWith(const char* text, std::size_t size, std::size_t from, std::size_t to,
                                bool checkKeywordLines, const LineFilter* filter,
                                LineScanState& state, std::uint32_t* starts) {
-  const bool byFirstByte = filter != nullptr && filter->byFirstByte;
-  const bool byPairs = checkKeywordLines && filter != nullptr && filter->byKeywordPairs;
+  const bool filters = Isa::HasFilters() && filter != nullptr;
+  const bool byFirstByte = filters && filter->byFirstByte;
+  const bool byPairs = filters && checkKeywordLines && filter->byKeywordPairs;
   const typename Isa::Tables tables = Isa::TablesOf(filter);
   if (checkKeywordLines) {
     if (byPairs) return Walk<Isa, true, false, true>(text, size, from, to, tables, state, starts);
