@@ -9,6 +9,27 @@
 #endif
 
 namespace addr2en::detail {
+
+void ByteSet::Add(unsigned char byte) noexcept {
+  bits[byte >> 6] |= std::uint64_t{1} << (byte & 63);
+  unsigned char* rows = byte < 0x80 ? low : high;
+  for (int lane = 0; lane < 4; ++lane) {
+    rows[16 * lane + (byte & 15)] |= static_cast<unsigned char>(1u << ((byte >> 4) & 7));
+  }
+}
+
+bool ByteSet::Has(unsigned char byte) const noexcept {
+  return (bits[byte >> 6] >> (byte & 63)) & 1;
+}
+
+void LineFilter::AddPair(unsigned char first, unsigned char second) noexcept {
+  const auto bit = static_cast<unsigned char>(1u << (((second >> 4) ^ (first >> 5)) & 7));
+  pairRows[(first ^ ((second << 3) & 0xFF)) & 127] |= bit;
+  const unsigned row16 = (first ^ second ^ (second >> 4)) & 15;
+  pairRows16[row16] |= bit;
+  pairRows16[16 + row16] |= bit;
+}
+
 namespace {
 
 // The base instruction set: 16-byte compares where there is SSE2, one byte

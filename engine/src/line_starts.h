@@ -4,6 +4,9 @@
 #include <cstdint>
 
 // Finding where the lines of a table begin, sixty-four bytes at a time.
+// (This header holds no inline code: the files compiled for vector
+// instructions include it, and an inline function they made a copy of could
+// be the one the linker keeps for everyone.)
 //
 // A conversion of one address reads both tables whole but needs a handful
 // of their lines, so this walk is most of its work. It has three
@@ -24,14 +27,8 @@ struct ByteSet {
   std::uint64_t bits[4] = {};
   alignas(64) unsigned char low[64] = {};
   alignas(64) unsigned char high[64] = {};
-  void Add(unsigned char byte) noexcept {
-    bits[byte >> 6] |= std::uint64_t{1} << (byte & 63);
-    unsigned char* rows = byte < 0x80 ? low : high;
-    for (int lane = 0; lane < 4; ++lane) {
-      rows[16 * lane + (byte & 15)] |= static_cast<unsigned char>(1u << ((byte >> 4) & 7));
-    }
-  }
-  bool Has(unsigned char byte) const noexcept { return (bits[byte >> 6] >> (byte & 63)) & 1; }
+  void Add(unsigned char byte) noexcept;
+  bool Has(unsigned char byte) const noexcept;
 };
 
 // Which lines a walk hands back. It may hand back lines the caller does not
@@ -52,22 +49,12 @@ struct LineFilter {
   alignas(64) unsigned char pairRows[128] = {};
   alignas(32) unsigned char pairRows16[32] = {};
 
-  // Where the pair first, second falls in the filters: a row and a bit.
-  static unsigned PairRow(unsigned char first, unsigned char second) noexcept {
-    return (first ^ ((second << 3) & 0xFF)) & 127;
-  }
-  static unsigned PairRow16(unsigned char first, unsigned char second) noexcept {
-    return (first ^ second ^ (second >> 4)) & 15;
-  }
-  static unsigned PairBit(unsigned char first, unsigned char second) noexcept {
-    return ((second >> 4) ^ (first >> 5)) & 7;
-  }
-  void AddPair(unsigned char first, unsigned char second) noexcept {
-    const auto bit = static_cast<unsigned char>(1u << PairBit(first, second));
-    pairRows[PairRow(first, second)] |= bit;
-    pairRows16[PairRow16(first, second)] |= bit;
-    pairRows16[16 + PairRow16(first, second)] |= bit;
-  }
+  // Adds the pair first, second to both filters: to the row
+  // (first ^ (second << 3)) & 127 of pairRows, the row
+  // (first ^ second ^ (second >> 4)) & 15 of pairRows16, with the bit
+  // ((second >> 4) ^ (first >> 5)) & 7 in each; the vector walks compute the
+  // same for every pair of adjacent bytes of a block.
+  void AddPair(unsigned char first, unsigned char second) noexcept;
 };
 
 // What the walk carries from one stretch of a text to the next.

@@ -100,7 +100,7 @@ struct Isa256 {
     });
   }
 
-  // As LineFilter::PairRow16 and PairBit place a pair.
+  // As LineFilter::AddPair places a pair in pairRows16.
   static std::uint64_t PairsOf(const Bytes& v, const Bytes& next, const Tables& tables) noexcept {
     const auto half = [&](__m256i first, __m256i second) {
       const __m256i fifteen = _mm256_set1_epi8(15);

@@ -64,7 +64,7 @@ struct Isa512 {
     return _mm512_test_epi8_mask(rows, bit);
   }
 
-  // As LineFilter::PairRow and PairBit place a pair, in 128 rows.
+  // As LineFilter::AddPair places a pair in pairRows.
   static std::uint64_t PairsOf(Bytes v, Bytes next, const Tables& tables) noexcept {
     const __m512i seven = _mm512_set1_epi8(7);
     const __m512i row = _mm512_xor_si512(
