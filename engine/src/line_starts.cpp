@@ -138,28 +138,8 @@ struct IsaPortable {
     return ~std::uint64_t{0};
   }
 
-  // Counts the bits of `bits` (the population count may be a library call
-  // on the base instruction set).
-  static unsigned BitCount(std::uint64_t bits) noexcept {
-    bits = bits - ((bits >> 1) & 0x5555555555555555ull);
-    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<unsigned>((bits * 0x0101010101010101ull) >> 56);
-  }
-  // Eight offsets at a time without a branch each.
   static std::size_t Put(std::uint64_t taken, std::size_t at, std::uint32_t* out) noexcept {
-    const unsigned found = BitCount(taken);
-    const auto base = static_cast<std::uint32_t>(at);
-    while (taken != 0) {
-      for (int k = 0; k < 8; ++k) {
-        // The top bit keeps the index defined once the bits run out.
-        out[k] =
-            base + static_cast<std::uint32_t>(__builtin_ctzll(taken | (std::uint64_t{1} << 63)));
-        taken &= taken - 1;
-      }
-      out += 8;
-    }
-    return found;
+    return PutEachBit(taken, at, out);
   }
 };
 

@@ -117,20 +117,8 @@ struct Isa256 {
     return Mask(half(v.low, next.low), half(v.high, next.high));
   }
 
-  // Eight offsets at a time without a branch each.
   static std::size_t Put(std::uint64_t taken, std::size_t at, std::uint32_t* out) noexcept {
-    const auto found = static_cast<std::size_t>(__builtin_popcountll(taken));
-    const auto base = static_cast<std::uint32_t>(at);
-    while (taken != 0) {
-      for (int k = 0; k < 8; ++k) {
-        // The top bit keeps the index defined once the bits run out.
-        out[k] =
-            base + static_cast<std::uint32_t>(__builtin_ctzll(taken | (std::uint64_t{1} << 63)));
-        taken &= taken - 1;
-      }
-      out += 8;
-    }
-    return found;
+    return PutEachBit(taken, at, out);
   }
 };
 

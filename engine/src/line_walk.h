@@ -62,6 +62,28 @@ struct BlockBits {
   }
 }
 
+// Writes `at` + the index of each set bit of `taken` to `out`, eight at a
+// time without a branch each (so up to seven entries more than it counts);
+// returns how many bits were set.
+inline std::size_t PutEachBit(std::uint64_t taken, std::size_t at, std::uint32_t* out) noexcept {
+  // The population count by halves (it may be a library call on the base
+  // instruction set).
+  std::uint64_t bits = taken - ((taken >> 1) & 0x5555555555555555ull);
+  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  const auto found = static_cast<std::size_t>((bits * 0x0101010101010101ull) >> 56);
+  const auto base = static_cast<std::uint32_t>(at);
+  while (taken != 0) {
+    for (int k = 0; k < 8; ++k) {
+      // The top bit keeps the index defined once the bits run out.
+      out[k] = base + static_cast<std::uint32_t>(__builtin_ctzll(taken | (std::uint64_t{1} << 63)));
+      taken &= taken - 1;
+    }
+    out += 8;
+  }
+  return found;
+}
+
 // Keeps of `taken`, the line starts of a block, those whose keyword may
 // occur: each of its first three pairs may be one of the text's, or the
 // keyword ends (at a blank) before it. `pairs` and `blanks` are the block's
