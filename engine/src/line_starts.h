@@ -4,17 +4,16 @@
 #include <cstdint>
 
 // Finding where the lines of a table begin, sixty-four bytes at a time.
-// (This header holds no inline code: the files compiled for vector
-// instructions include it, and an inline function they made a copy of could
-// be the one the linker keeps for everyone.)
 //
 // A conversion of one address reads both tables whole but needs a handful
 // of their lines, so this walk is most of its work. It has three
 // implementations with one contract: a portable one, and ones for
 // processors with 256-bit and with 512-bit byte instructions, the best the
 // processor has picked once at run time. All are plain functions over raw
-// bytes, so that the vector ones, each compiled for its instructions in a
-// file of its own, share no inline code with the rest of the engine.
+// bytes, each vector one compiled for its instructions in a file of its
+// own. That is why this header, which those files include, holds no inline
+// code: a copy they made of an inline function, compiled for their
+// instructions, could be the one the linker keeps for everyone.
 
 namespace addr2en::detail {
 
