@@ -1,13 +1,16 @@
 #include "command.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "addr2en/address_converter.h"
 #include "addr2en/converter.h"
@@ -200,25 +203,87 @@ class Job {
       return;
     }
 
-    // Standard input goes in chunks of whole lines; two chunks at a time are
-    // converted side by side, this thread taking the first, and written in
-    // order. A failure ends the run after the lines before it are written.
-    ChunkConverter mine(options_.encoding, keywords, pinyin);
-    ChunkConverter other(options_.encoding, keywords, pinyin);
-    Chunk first;
-    Chunk second;
-    for (bool more = NextChunk(first); more;) {
-      more = NextChunk(second);
-      std::thread helper;
-      if (more) helper = std::thread([&] { other.Convert(second); });
-      mine.Convert(first);
-      if (helper.joinable()) helper.join();
-      out_.Write(first.out);
-      if (first.failure) std::rethrow_exception(first.failure);
-      if (!more) break;
-      out_.Write(second.out);
-      if (second.failure) std::rethrow_exception(second.failure);
-      more = NextChunk(first);
+    // Standard input goes in chunks of whole lines, converted by worker
+    // threads while this one reads ahead and writes the results in order.
+    ConvertChunks(keywords, pinyin);
+  }
+
+  // The chunks of standard input: kSlots of them at a time, each read into
+  // a free slot by this thread, converted by whichever worker is free, then
+  // written by this thread in input order and its slot freed. A failure
+  // ends the run after the lines before it are written, as in one thread.
+  void ConvertChunks(const KeywordTable& keywords, LazyPinyinTable& pinyin) {
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4);
+    const std::size_t kSlots = workers + 2;
+    std::vector<Chunk> slots(kSlots);
+    std::vector<bool> done(kSlots, false);
+    std::mutex mutex;
+    std::condition_variable queued;     // a chunk is waiting, or the run stops
+    std::condition_variable converted;  // a chunk is done
+    std::size_t read = 0;               // chunks read (and queued) so far
+    std::size_t taken = 0;              // chunks a worker has taken
+    bool stopping = false;
+
+    std::vector<std::thread> threads;
+    // Stops and joins the workers however this function is left.
+    struct Joiner {
+      std::mutex& mutex;
+      bool& stopping;
+      std::condition_variable& queued;
+      std::vector<std::thread>& threads;
+      ~Joiner() {
+        {
+          const std::lock_guard<std::mutex> lock(mutex);
+          stopping = true;
+        }
+        queued.notify_all();
+        for (std::thread& thread : threads) thread.join();
+      }
+    } joiner{mutex, stopping, queued, threads};
+    for (std::size_t w = 0; w < workers; ++w) {
+      threads.emplace_back(
+          [&, converter = ChunkConverter(options_.encoding, keywords, pinyin)]() mutable {
+            for (;;) {
+              std::size_t seq;
+              {
+                std::unique_lock<std::mutex> lock(mutex);
+                queued.wait(lock, [&] { return stopping || taken < read; });
+                if (stopping) return;
+                seq = taken++;
+              }
+              converter.Convert(slots[seq % kSlots]);
+              {
+                const std::lock_guard<std::mutex> lock(mutex);
+                done[seq % kSlots] = true;
+              }
+              converted.notify_one();
+            }
+          });
+    }
+
+    bool inputEnded = false;
+    for (std::size_t written = 0;; ++written) {
+      // Fill every free slot (this thread owns a slot until it is queued).
+      while (!inputEnded && read - written < kSlots) {
+        if (!NextChunk(slots[read % kSlots])) {
+          inputEnded = true;
+          break;
+        }
+        {
+          const std::lock_guard<std::mutex> lock(mutex);
+          ++read;
+        }
+        queued.notify_one();
+      }
+      if (written == read) break;
+      Chunk& chunk = slots[written % kSlots];
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        converted.wait(lock, [&] { return static_cast<bool>(done[written % kSlots]); });
+        done[written % kSlots] = false;
+      }
+      out_.Write(chunk.out);
+      if (chunk.failure) std::rethrow_exception(chunk.failure);
     }
   }
 
