@@ -363,9 +363,10 @@ TEST(EngineRoads, BatchLinesAgreeWithOneConversionEach) {
   }
 }
 
-// Input of many chunks, converted two at a time: the lines come out in
-// order, and a failure in a later chunk (one the second thread converts, and
-// one this thread converts) ends the run right after the lines before it.
+// Input of more chunks than are held at once (so chunk buffers are used
+// again), converted by several workers: the lines come out in order, and a
+// failure in the first, a middle or a late chunk ends the run right after
+// the lines before it.
 TEST(EngineRoads, BatchInChunksKeepsOrderAndStopsAtTheFirstFailure) {
   LargeTables tables(41);
   const test::TempDir dir;
@@ -377,7 +378,7 @@ TEST(EngineRoads, BatchInChunksKeepsOrderAndStopsAtTheFirstFailure) {
   cli::Transcoder transcoder;
   std::vector<std::string> lines;
   std::vector<std::string> results;
-  for (int i = 0; i < 60000; ++i) {
+  for (int i = 0; i < 120000; ++i) {
     std::string address = tables.Text(30);
     address.erase(std::remove(address.begin(), address.end(), '\n'), address.end());
     while (!address.empty() && address.back() == '\r') address.pop_back();
@@ -386,7 +387,8 @@ TEST(EngineRoads, BatchInChunksKeepsOrderAndStopsAtTheFirstFailure) {
     ASSERT_TRUE(gb.has_value());
     results.push_back(transcoder.ToUtf8(ConvertAddress(keywords, pinyin, *gb)) + "\n");
   }
-  for (const std::size_t bad : {std::size_t{0}, std::size_t{20000}, std::size_t{33000}}) {
+  for (const std::size_t bad :
+       {std::size_t{0}, std::size_t{20000}, std::size_t{33000}, std::size_t{90000}}) {
     std::string input;
     std::string expected;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -409,7 +411,8 @@ TEST(EngineRoads, BatchInChunksKeepsOrderAndStopsAtTheFirstFailure) {
     std::fclose(in);
     const std::string written = readBack(out);
     const std::string message = readBack(err);
-    ASSERT_GT(input.size(), std::size_t{2} << 20);  // four chunks or more
+    // Seven chunks or more: more than the six held at most.
+    ASSERT_GT(input.size(), std::size_t{7} << 19);
     ASSERT_EQ(written, expected) << bad;
     if (bad == 0) {
       EXPECT_EQ(status, 0);
