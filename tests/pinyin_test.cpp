@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,57 @@ TEST(PinyinTable, ReadingsOfACharacterMergeInFileOrder) {
         table.Find(static_cast<unsigned char>(key[0]), static_cast<unsigned char>(key[1]));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(*found, c.contribution) << ::testing::PrintToString(c.readings);
+  }
+}
+
+// Thousands of readings for one character (a wrong file loaded as the
+// table, say) are merged with an index beside the collection once it is
+// large: the result must be the one-by-one merge's, through every way a
+// reading can go (appended, swallowed, taking the collection's place).
+TEST(PinyinTable, ManyReadingsOfOneCharacterMergeAsOneByOne) {
+  std::mt19937 random(5);
+  const std::string alphabet = "abcdefgh ij";
+  const auto word = [&](std::size_t longest) {
+    std::string text;
+    for (std::size_t n = 1 + random() % longest; n > 0; --n)
+      text += alphabet[random() % alphabet.size()];
+    // Readings are trimmed of blanks at either end.
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  for (int round = 0; round < 4; ++round) {
+    std::string text;
+    std::string expected;
+    for (int line = 0; line < 5000; ++line) {
+      std::string reading;
+      switch (random() % 10) {
+        case 0:  // a piece of what is collected so far
+          if (!expected.empty()) {
+            const std::size_t at = random() % expected.size();
+            reading = expected.substr(at, 1 + random() % 40);
+          }
+          break;
+        case 1:  // what is collected so far and more: it takes its place
+          if (random() % 20 == 0) reading = word(3) + expected + word(3);
+          break;
+        case 2:  // a reading seen before
+          reading = expected.substr(0, expected.find(' '));
+          break;
+        default:
+          reading = word(round < 2 ? 12 : 60);
+      }
+      while (!reading.empty() && reading.front() == ' ') reading.erase(0, 1);
+      while (!reading.empty() && reading.back() == ' ') reading.pop_back();
+      text += "\xB1\xB1" + reading + "\r\n";
+      MergeReading(expected, reading);
+    }
+    ASSERT_GT(expected.size(), std::size_t{16384});  // indexed, and made anew as it grew
+    const PinyinTable table = PinyinTable::FromLines(LineList::FromText(text));
+    const std::string* contribution = table.Find(0xB1, 0xB1);
+    ASSERT_NE(contribution, nullptr);
+    EXPECT_EQ(*contribution,
+              expected.find(' ') == std::string::npos ? expected : "(" + expected + ")");
   }
 }
 

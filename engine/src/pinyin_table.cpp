@@ -7,6 +7,7 @@
 #include "addr2en/text.h"
 #include "file_lines.h"
 #include "line_scan.h"
+#include "reading_index.h"
 
 namespace addr2en {
 
@@ -94,10 +95,29 @@ void PinyinTable::AddLine(std::string_view line) {
     slot = static_cast<std::uint32_t>(contributions_.size());
     return;
   }
-  MergeReading(contributions_[slot - 1], Trimmed(line.substr(2)));
+  // Real tables give a character a handful of readings; past this size the
+  // collection is merged with an index beside it.
+  constexpr std::size_t kIndexedSize = 4096;
+  std::string& collected = contributions_[slot - 1];
+  const std::string_view reading = Trimmed(line.substr(2));
+  if (collected.size() < kIndexedSize) {
+    MergeReading(collected, reading);
+    return;
+  }
+  std::unique_ptr<detail::ReadingIndex>& index = indexes_[slot - 1];
+  if (!index) {
+    index = std::make_unique<detail::ReadingIndex>();
+    index->Reset(collected);
+  }
+  detail::MergeReadingIndexed(collected, reading, *index);
 }
 
+PinyinTable::~PinyinTable() = default;
+PinyinTable::PinyinTable(PinyinTable&&) noexcept = default;
+PinyinTable& PinyinTable::operator=(PinyinTable&&) noexcept = default;
+
 void PinyinTable::Finish() {
+  indexes_.clear();
   std::vector<std::uint64_t> spanOf;
   spanOf.reserve(contributions_.size());
   for (std::string& contribution : contributions_) {

@@ -2,14 +2,19 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "addr2en/byte_pair_set.h"
 #include "addr2en/line_list.h"
 
 namespace addr2en {
+namespace detail {
+class ReadingIndex;
+}
 
 // Merges a further reading `reading` into the readings collected so far for
 // one character: the first becomes the collection; a reading that neither
@@ -33,6 +38,10 @@ class PinyinTable {
   static PinyinTable Load(const std::string& path, const BytePairSet& needed);
   static PinyinTable FromLines(const LineList& lines);
   static PinyinTable FromText(std::string_view text, const BytePairSet* needed = nullptr);
+
+  ~PinyinTable();
+  PinyinTable(PinyinTable&&) noexcept;
+  PinyinTable& operator=(PinyinTable&&) noexcept;
 
   // What the two-byte character lead/trail contributes, or nullptr when no
   // line of the table belongs to it.
@@ -80,6 +89,10 @@ class PinyinTable {
   std::string packed_;
   std::vector<std::uint64_t> spans_;
   std::size_t longest_ = 0;
+  // While lines are added: an index beside each collection grown large, by
+  // contribution (merging a line into a large collection would otherwise
+  // read all of it).
+  std::unordered_map<std::uint32_t, std::unique_ptr<detail::ReadingIndex>> indexes_;
 };
 
 }  // namespace addr2en
