@@ -78,10 +78,10 @@ detail::LineFilter KeywordFilter(const BytePairSet& occurring) {
   return filter;
 }
 
-// Calls onLine(kind, keyword, term) for each line of `text` (whole lines,
-// no NUL) whose keyword is not empty and can occur in a text with the byte
-// pairs `occurring` (`filter` is KeywordFilter(occurring)), in order; false
-// when a line of `text` is malformed or `text` holds a NUL.
+// Calls onLine(kind, keyword, term) for each line of `text` (whole lines)
+// whose keyword is not empty and can occur in a text with the byte pairs
+// `occurring` (`filter` is KeywordFilter(occurring)), in order; false, perhaps
+// after some calls, when a line of `text` is malformed or `text` holds a NUL.
 template <class OnLine>
 bool ForEachOccurringLine(std::string_view text, const BytePairSet& occurring,
                           const detail::LineFilter& filter, OnLine&& onLine) {
