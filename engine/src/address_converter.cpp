@@ -9,7 +9,9 @@ namespace addr2en {
 
 void AddressConverter::Grow(std::size_t bytes) {
   const std::size_t capacity = std::max(size_ + bytes, capacity_ * 2 + 256) + kSlack;
-  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  // Uninitialised, as growing writes nothing (a plain new[], which every
+  // standard library has).
+  auto grown = std::unique_ptr<char[]>(new char[capacity]);
   if (size_ > 0) std::memcpy(grown.get(), pieceText_.get(), size_);
   pieceText_ = std::move(grown);
   capacity_ = capacity;

@@ -23,12 +23,13 @@ template <class OnLines>
 bool ForEachFileLines(const std::string& path, OnLines&& onLines) {
   TableFile file(path);
   std::size_t capacity = (std::size_t{1} << 17) - 4096;
-  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  // Uninitialised: a plain new[], which every standard library has.
+  auto buffer = std::unique_ptr<char[]>(new char[capacity]);
   std::size_t have = 0;  // bytes in the buffer: an unfinished line, then new ones
   bool ended = false;
   while (!ended) {
     if (have == capacity) {  // a line longer than the buffer
-      auto grown = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      auto grown = std::unique_ptr<char[]>(new char[capacity * 2]);
       std::memcpy(grown.get(), buffer.get(), have);
       buffer = std::move(grown);
       capacity *= 2;

@@ -1,0 +1,147 @@
+// Runs the engine off the page's thread, so the page stays responsive
+// through a long list of addresses.
+//
+// Messages in:  {type: 'convert', id, text}
+//               {type: 'batch', id, text}            one address per line
+//               {type: 'cancel', id}                 stops a batch
+//               {type: 'table', name, bytes}         the user's own table
+//               {type: 'shipped-tables'}             back to the shipped ones
+// Messages out: {type: 'ready'} or {type: 'load-failed', message}
+//               {type: 'converted', id, ok, text | message}
+//               {type: 'progress', id, done, total}  lines done so far
+//               {type: 'batch-done', id, ok, text | message, lines}
+//               {type: 'cancelled', id}
+//               {type: 'table-set', name}
+'use strict';
+
+importScripts('addr2en.js', 'engine.js');
+
+// Lines converted between two looks at the message queue: small enough that
+// a single conversion or a cancel waits no more than a few milliseconds.
+const LINES_PER_CHUNK = 500;
+
+let engine = null;
+const shipped = {};
+const queue = []; // messages that arrived before the engine was ready
+let batch = null; // the batch under way: {id, lines, next, results, cancelled}
+const tablesAfterBatch = []; // table changes held back until the batch ends
+
+async function fetchBytes(name) {
+  const response = await fetch(name);
+  if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+async function start() {
+  try {
+    const [created, key, py] = await Promise.all([
+      Addr2enEngine.create(createAddr2enModule),
+      fetchBytes('key.txt'),
+      fetchBytes('py.txt'),
+    ]);
+    shipped['key.txt'] = key;
+    shipped['py.txt'] = py;
+    created.setTable('key.txt', key);
+    created.setTable('py.txt', py);
+    created.prepare();
+    engine = created;
+    postMessage({ type: 'ready' });
+    while (queue.length) handle(queue.shift());
+  } catch (failure) {
+    postMessage({ type: 'load-failed', message: String(failure && failure.message ? failure.message : failure) });
+  }
+}
+
+// The lines of `text` as addresses, as the command-line tool reads them: LF
+// or CR LF ends a line, and a break at the very end adds no empty line.
+function splitLines(text) {
+  const lines = text.split('\n');
+  if (lines.length && lines[lines.length - 1] === '') lines.pop();
+  return lines;
+}
+
+function applyTable(message) {
+  if (message.type === 'table') {
+    engine.setTable(message.name, message.bytes);
+  } else {
+    engine.setTable('key.txt', shipped['key.txt']);
+    engine.setTable('py.txt', shipped['py.txt']);
+  }
+  engine.prepare();
+  postMessage({ type: 'table-set', name: message.type === 'table' ? message.name : null });
+}
+
+function runBatchChunk(current) {
+  if (current !== batch) {
+    // A newer batch took its place.
+    postMessage({ type: 'cancelled', id: current.id });
+    return;
+  }
+  if (current.cancelled) {
+    batch = null;
+    postMessage({ type: 'cancelled', id: current.id });
+    afterBatch();
+    return;
+  }
+  const end = Math.min(current.next + LINES_PER_CHUNK, current.lines.length);
+  const result = engine.convertLines(current.lines.slice(current.next, end).join('\n'));
+  if (!result.ok) {
+    batch = null;
+    postMessage({ type: 'batch-done', id: current.id, ok: false, message: result.message });
+    afterBatch();
+    return;
+  }
+  current.results.push(result.text);
+  current.next = end;
+  postMessage({ type: 'progress', id: current.id, done: end, total: current.lines.length });
+  if (end < current.lines.length) {
+    // Let waiting messages in before the next chunk.
+    setTimeout(runBatchChunk, 0, current);
+    return;
+  }
+  batch = null;
+  postMessage({ type: 'batch-done', id: current.id, ok: true, text: current.results.join(''), lines: current.lines.length });
+  afterBatch();
+}
+
+function afterBatch() {
+  while (tablesAfterBatch.length && !batch) applyTable(tablesAfterBatch.shift());
+}
+
+function handle(message) {
+  switch (message.type) {
+    case 'convert': {
+      const result = engine.convert(message.text);
+      postMessage(Object.assign({ type: 'converted', id: message.id }, result));
+      break;
+    }
+    case 'batch': {
+      const lines = splitLines(message.text);
+      batch = { id: message.id, lines, next: 0, results: [], cancelled: false };
+      postMessage({ type: 'progress', id: message.id, done: 0, total: lines.length });
+      setTimeout(runBatchChunk, 0, batch);
+      break;
+    }
+    case 'cancel':
+      if (batch && batch.id === message.id) batch.cancelled = true;
+      break;
+    case 'table':
+    case 'shipped-tables':
+      if (batch) {
+        tablesAfterBatch.push(message);
+      } else {
+        applyTable(message);
+      }
+      break;
+  }
+}
+
+onmessage = (event) => {
+  if (engine) {
+    handle(event.data);
+  } else {
+    queue.push(event.data);
+  }
+};
+
+start();
