@@ -7,50 +7,14 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { site, devSet, newEngine, runCli, runCliWithTables, gbk, seededRandom } = require('./support.js');
+const { devSet, newEngine, runCli, runCliWithTables, gbk, generatedAddresses, shippedKey, shippedPy } = require('./support.js');
 
-const gb = new TextDecoder('gb18030');
-const shippedKey = fs.readFileSync(path.join(site, 'key.txt'));
-const shippedPy = fs.readFileSync(path.join(site, 'py.txt'));
 
 // Lines of the command-line tool's batch answer to `lines`, as bytes.
 function cliLines(lines) {
   const answer = runCli([], Buffer.from(lines.join('\n') + '\n'));
   assert.equal(answer.status, 0, answer.stderr);
   return answer.stdout;
-}
-
-// Addresses made of the tables' own words and characters, with the things
-// that trip converters: digits of both widths, commas of both widths,
-// blanks and tabs, characters outside both tables, four-byte characters,
-// parentheses, and empty lines.
-function generatedAddresses(count, seed) {
-  const random = seededRandom(seed);
-  const pick = (list) => list[Math.floor(random() * list.length)];
-  const keywords = gb
-    .decode(shippedKey)
-    .split(/\r?\n/)
-    .map((line) => line.slice(1, line.indexOf(' ')))
-    .filter((word) => word.length > 0);
-  const characters = Array.from(gb.decode(shippedPy).matchAll(/^(\S)[a-zü]/gmu), (m) => m[1]);
-  const extras = [
-    ',', '，', '、', ' ', '\t', '　', '-', '(', ')', '#', '号', '12', '３５', 'B',
-    '𠀀', '𪚥', '😀', 'é', '€', '丶', '〇', '\u3000', 'A座', '1-2-3',
-  ];
-  const addresses = [];
-  for (let i = 0; i < count; i++) {
-    const parts = [];
-    const length = Math.floor(random() * 14);
-    for (let p = 0; p < length; p++) {
-      const roll = random();
-      if (roll < 0.4) parts.push(pick(keywords));
-      else if (roll < 0.75) parts.push(pick(characters));
-      else if (roll < 0.9) parts.push(pick(extras));
-      else parts.push(String(Math.floor(random() * 10000)));
-    }
-    addresses.push(parts.join(''));
-  }
-  return addresses;
 }
 
 test('the evaluation addresses convert exactly as the command-line tool converts them', async (t) => {

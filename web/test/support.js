@@ -11,6 +11,8 @@ const site = path.resolve(process.env.ADDR2EN_SITE || path.join(repo, 'build-web
 const cli = path.resolve(process.env.ADDR2EN_CLI || path.join(repo, 'build', 'bin', 'addr2en'));
 const devSet = path.resolve(repo, '..', 'shared', 'eval', 'dev.tsv');
 
+const shippedKey = fs.readFileSync(path.join(site, 'key.txt'));
+const shippedPy = fs.readFileSync(path.join(site, 'py.txt'));
 const Engine = require(path.join(site, 'engine.js'));
 const createModule = require(path.join(site, 'addr2en.js'));
 
@@ -19,8 +21,8 @@ async function newEngine(tables = {}) {
   const engine = await Engine.create(createModule, {
     wasmBinary: fs.readFileSync(path.join(site, 'addr2en.wasm')),
   });
-  engine.setTable('key.txt', tables.key || fs.readFileSync(path.join(site, 'key.txt')));
-  engine.setTable('py.txt', tables.py || fs.readFileSync(path.join(site, 'py.txt')));
+  engine.setTable('key.txt', tables.key || shippedKey);
+  engine.setTable('py.txt', tables.py || shippedPy);
   return engine;
 }
 
@@ -69,4 +71,41 @@ function seededRandom(seed) {
   };
 }
 
-module.exports = { repo, site, cli, devSet, newEngine, runCli, runCliWithTables, gbk, seededRandom };
+// Addresses made of the tables' own words and characters, with the things
+// that trip converters: digits of both widths, commas of both widths,
+// blanks and tabs, characters outside both tables, four-byte characters,
+// parentheses, and empty lines.
+function generatedAddresses(count, seed) {
+  const gb = new TextDecoder('gb18030');
+  const random = seededRandom(seed);
+  const pick = (list) => list[Math.floor(random() * list.length)];
+  const keywords = gb
+    .decode(shippedKey)
+    .split(/\r?\n/)
+    .map((line) => line.slice(1, line.indexOf(' ')))
+    .filter((word) => word.length > 0);
+  const characters = Array.from(gb.decode(shippedPy).matchAll(/^(\S)[a-zü]/gmu), (m) => m[1]);
+  const extras = [
+    ',', '，', '、', ' ', '\t', '　', '-', '(', ')', '#', '号', '12', '３５', 'B',
+    '𠀀', '𪚥', '😀', 'é', '€', '丶', '〇', '\u3000', 'A座', '1-2-3',
+  ];
+  const addresses = [];
+  for (let i = 0; i < count; i++) {
+    const parts = [];
+    const length = Math.floor(random() * 14);
+    for (let p = 0; p < length; p++) {
+      const roll = random();
+      if (roll < 0.4) parts.push(pick(keywords));
+      else if (roll < 0.75) parts.push(pick(characters));
+      else if (roll < 0.9) parts.push(pick(extras));
+      else parts.push(String(Math.floor(random() * 10000)));
+    }
+    addresses.push(parts.join(''));
+  }
+  return addresses;
+}
+
+module.exports = {
+  repo, site, cli, devSet, shippedKey, shippedPy,
+  newEngine, runCli, runCliWithTables, gbk, generatedAddresses,
+};

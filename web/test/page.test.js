@@ -1,0 +1,208 @@
+// The page in the system's Chromium, served from this machine: what a user
+// types, opens, downloads and sees.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+const { repo, site, runCli, gbk, generatedAddresses } = require('./support.js');
+
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const screenshots = path.resolve(process.env.ADDR2EN_SCREENSHOTS || path.join(repo, 'build-web', 'screenshots'));
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.txt': 'text/plain',
+};
+
+// A static server for the site on 127.0.0.1, as any static host serves it.
+function serveSite() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
+function englishOf(address) {
+  const answer = runCli([address], Buffer.alloc(0));
+  assert.equal(answer.status, 0, answer.stderr);
+  return answer.stdout.toString().replace(/\n$/, '');
+}
+
+test('the page in Chromium', async (t) => {
+  const server = await serveSite();
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    // As root, Chromium runs only without its sandbox.
+    args: ['--no-sandbox', '--no-first-run', '--no-default-browser-check'],
+  });
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'addr2en-web-downloads-'));
+  t.after(async () => {
+    await browser.close();
+    server.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  });
+  fs.mkdirSync(screenshots, { recursive: true });
+
+  const requested = [];
+  const pageErrors = [];
+  async function openPage(fragment = '', viewport = { width: 1280, height: 900 }) {
+    const page = await browser.newPage();
+    await page.setViewport(viewport);
+    page.on('request', (request) => requested.push(request.url()));
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    await page.goto(`${origin}/index.html${fragment}`, { waitUntil: 'load' });
+    await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+    return page;
+  }
+  const resultOf = (page) => page.$eval('#result', (box) => box.value);
+
+  await t.test('an address typed and converted with the button, then with Ctrl+Enter', async () => {
+    const page = await openPage();
+    await page.click('#convert');
+    await page.waitForFunction(() => document.getElementById('result').value !== '');
+    assert.equal(await resultOf(page), englishOf('中国北京市海淀区青松路丽景庄园,2号12B08'));
+
+    const address = '上海市黄浦区南京东路100号';
+    await page.$eval('#address', (box) => { box.value = ''; });
+    await page.type('#address', address);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Control');
+    await page.waitForFunction((expected) => document.getElementById('result').value === expected, {}, englishOf(address));
+    assert.equal(await page.$eval('#address', (box) => box.value), address, 'Ctrl+Enter adds no line break');
+    await page.screenshot({ path: path.join(screenshots, 'desktop.png'), fullPage: true });
+    await page.close();
+  });
+
+  await t.test('the parentheses note shows only with a result that has several readings', async () => {
+    const page = await openPage();
+    const results = [];
+    for (const address of ['重庆市', '杭州市行知路']) {
+      await page.$eval('#address', (box, value) => { box.value = value; }, address);
+      await page.click('#convert');
+      await page.waitForFunction((expected) => document.getElementById('result').value === expected, {}, englishOf(address));
+      results.push({
+        result: await resultOf(page),
+        noteShown: await page.$eval('#readings-note', (note) => !note.hidden),
+      });
+    }
+    assert.deepEqual(results.map((r) => r.noteShown), [false, true], JSON.stringify(results));
+    for (const { result, noteShown } of results) {
+      assert.equal(noteShown, /\([a-zü]+(?: [a-zü]+)+\)/i.test(result), result);
+    }
+    await page.close();
+  });
+
+  await t.test('an address in the fragment, percent-encoded or not, is converted at once', async () => {
+    const address = '浙江省杭州市西湖区文三路90号';
+    for (const fragment of ['#' + encodeURIComponent(address), '#' + address]) {
+      const page = await openPage(fragment);
+      await page.waitForFunction(() => document.getElementById('result').value !== '');
+      assert.equal(await resultOf(page), englishOf(address), fragment);
+      await page.close();
+    }
+  });
+
+  await t.test('a file of 1,000 addresses gives a download of their results', async () => {
+    const addresses = generatedAddresses(1000, 7);
+    const input = path.join(downloads, 'orders.csv');
+    // Chinese spreadsheets save GBK; the page reads that as well as UTF-8.
+    fs.writeFileSync(input, gbk(addresses.join('\r\n') + '\r\n'));
+    const expected = runCli([], Buffer.from(addresses.join('\n') + '\n')).stdout;
+
+    const page = await openPage();
+    await page.click('#tab-batch');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    const chooser = await page.$('#batch-file');
+    await chooser.uploadFile(input);
+    await page.waitForFunction(() => document.getElementById('batch-input').value.length > 0);
+    await page.click('#batch-convert');
+    await page.waitForFunction(() => !document.getElementById('batch-download').disabled, { timeout: 60000 });
+    assert.equal(await page.$eval('#batch-progress', (bar) => bar.value), 1000);
+    await page.click('#batch-download');
+    const downloaded = path.join(downloads, 'orders-en.txt');
+    for (let waited = 0; !fs.existsSync(downloaded) && waited < 10000; waited += 100) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.deepEqual(fs.readFileSync(downloaded), expected);
+    await page.close();
+  });
+
+  await t.test('a malformed key.txt shows the error box with the tool\'s message and keeps the result', async () => {
+    const page = await openPage();
+    await page.click('#convert');
+    await page.waitForFunction(() => document.getElementById('result').value !== '');
+    const before = await resultOf(page);
+
+    const key = path.join(downloads, 'key.txt');
+    fs.writeFileSync(key, gbk('0中国 China\n北京 Beijing\n'));
+    const expected = runCli(['--key', key, '中国北京市'], Buffer.alloc(0)).stderr.replace(/^addr2en: /, '').trim();
+    await page.click('#tab-tables');
+    const chooser = await page.$('#key-file');
+    await chooser.uploadFile(key);
+    await page.waitForFunction(() => /key\.txt/.test(document.getElementById('tables-status').textContent));
+
+    await page.click('#tab-convert');
+    await page.$eval('#address', (box) => { box.value = '中国北京市'; });
+    await page.click('#convert');
+    await page.waitForSelector('#error-box[open]');
+    assert.equal(await page.$eval('#error-message', (message) => message.textContent), expected);
+    assert.equal(await page.$eval('#error-title', (title) => title.textContent), '墨鸥工具-地址转换');
+    assert.equal(await resultOf(page), before, 'a failure changes nothing');
+    await page.screenshot({ path: path.join(screenshots, 'error-box.png') });
+
+    await page.keyboard.press('Enter'); // the box's OK button has the focus
+    await page.waitForFunction(() => !document.getElementById('error-box').open);
+    await page.click('#tab-tables');
+    await page.click('#tables-reset');
+    await page.waitForFunction(() => !/key\.txt/.test(document.getElementById('tables-status').textContent));
+    await page.click('#tab-convert');
+    await page.click('#convert');
+    await page.waitForFunction((expected) => document.getElementById('result').value === expected, {}, englishOf('中国北京市'));
+    await page.close();
+  });
+
+  await t.test('every control has a name, and the page fits a phone and 200 % zoom', async () => {
+    for (const [name, viewport] of [['phone', { width: 360, height: 740 }], ['zoom-200', { width: 640, height: 450 }]]) {
+      const page = await openPage('', viewport);
+      await page.click('#convert');
+      await page.waitForFunction(() => document.getElementById('result').value !== '');
+      const unnamed = await page.$$eval('textarea, input, button, progress', (controls) =>
+        controls.filter((c) => !(c.labels && c.labels.length) && !c.textContent.trim() && !c.getAttribute('aria-label'))
+          .map((c) => c.id));
+      assert.deepEqual(unnamed, [], 'controls without a label');
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(overflow <= 0, `${name}: the page is ${overflow} px wider than the screen`);
+      await page.screenshot({ path: path.join(screenshots, `${name}.png`), fullPage: true });
+      await page.click('#tab-help');
+      await page.screenshot({ path: path.join(screenshots, `${name}-help.png`), fullPage: true });
+      await page.close();
+    }
+  });
+
+  await t.test('nothing is requested from another host, and no script fails', () => {
+    const elsewhere = requested.filter((url) => !url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:'));
+    assert.deepEqual(elsewhere, []);
+    assert.deepEqual(pageErrors, []);
+  });
+});
