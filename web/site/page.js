@@ -193,6 +193,7 @@
         $('batch-convert').disabled = false;
         showStatus('ready');
         window.addr2enReadyAt = performance.now();
+        window.addr2enWorkerSteps = message.steps;
         document.documentElement.dataset.ready = 'true';
         convertFragment();
         break;

@@ -6,7 +6,7 @@
 //               {type: 'cancel', id}                 stops a batch
 //               {type: 'table', name, bytes}         the user's own table
 //               {type: 'shipped-tables'}             back to the shipped ones
-// Messages out: {type: 'ready'} or {type: 'load-failed', message}
+// Messages out: {type: 'ready', steps} or {type: 'load-failed', message}
 //               {type: 'converted', id, ok, text | message}
 //               {type: 'progress', id, done, total}  lines done so far
 //               {type: 'batch-done', id, ok, text | message, lines}
@@ -14,6 +14,8 @@
 //               {type: 'table-set', name}
 'use strict';
 
+// The tables are asked for before the scripts load, so both arrive at once.
+const tableRequests = { 'key.txt': fetchBytes('key.txt'), 'py.txt': fetchBytes('py.txt') };
 importScripts('addr2en.js', 'engine.js');
 
 // Lines converted between two looks at the message queue: small enough that
@@ -33,19 +35,28 @@ async function fetchBytes(name) {
 }
 
 async function start() {
+  // Milliseconds since the worker started, at each step, for the benchmark.
+  const steps = { scripts: performance.now() };
   try {
     const [created, key, py] = await Promise.all([
-      Addr2enEngine.create(createAddr2enModule),
-      fetchBytes('key.txt'),
-      fetchBytes('py.txt'),
+      Addr2enEngine.create(createAddr2enModule).then((made) => {
+        steps.module = performance.now();
+        return made;
+      }),
+      tableRequests['key.txt'],
+      tableRequests['py.txt'].then((bytes) => {
+        steps.tables = performance.now();
+        return bytes;
+      }),
     ]);
     shipped['key.txt'] = key;
     shipped['py.txt'] = py;
     created.setTable('key.txt', key);
     created.setTable('py.txt', py);
     created.prepare();
+    steps.prepared = performance.now();
     engine = created;
-    postMessage({ type: 'ready' });
+    postMessage({ type: 'ready', steps });
     while (queue.length) handle(queue.shift());
   } catch (failure) {
     postMessage({ type: 'load-failed', message: String(failure && failure.message ? failure.message : failure) });

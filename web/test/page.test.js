@@ -5,39 +5,13 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { repo, site, runCli, gbk, generatedAddresses } = require('./support.js');
+const { repo, runCli, gbk, generatedAddresses, serveSite } = require('./support.js');
 
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const screenshots = path.resolve(process.env.ADDR2EN_SCREENSHOTS || path.join(repo, 'build-web', 'screenshots'));
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.txt': 'text/plain',
-};
-
-// A static server for the site on 127.0.0.1, as any static host serves it.
-function serveSite() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(site, path.normalize(name));
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve(server));
-  });
-}
 
 function englishOf(address) {
   const answer = runCli([address], Buffer.alloc(0));

@@ -3,6 +3,7 @@
 'use strict';
 
 const fs = require('node:fs');
+const http = require('node:http');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 
@@ -39,7 +40,7 @@ function runCli(args, input) {
 
 // GBK (GB18030) bytes of `text`, as a table written on the desktop holds it.
 function gbk(text) {
-  return execFileSync('iconv', ['-f', 'UTF-8', '-t', 'GB18030'], { input: Buffer.from(text, 'utf8') });
+  return execFileSync('iconv', ['-f', 'UTF-8', '-t', 'GB18030'], { input: Buffer.from(text, 'utf8'), maxBuffer: 1 << 28 });
 }
 
 // The tool's answer with the tables given as bytes, written to a folder of
@@ -105,7 +106,32 @@ function generatedAddresses(count, seed) {
   return addresses;
 }
 
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.txt': 'text/plain',
+};
+
+// A static server for the site on 127.0.0.1, as any static host serves it.
+function serveSite() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
 module.exports = {
   repo, site, cli, devSet, shippedKey, shippedPy,
-  newEngine, runCli, runCliWithTables, gbk, generatedAddresses,
+  newEngine, serveSite, runCli, runCliWithTables, gbk, generatedAddresses,
 };

@@ -1,0 +1,128 @@
+// Measures the web page against its budget: what it loads (gzip), how soon
+// it is ready after the load event, how long one conversion takes, and a
+// file of 100,000 addresses, in the system's Chromium from a local server.
+//
+//   scripts/build-web && (cd web && npm ci) && node bench/web.js
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('../web/node_modules/puppeteer-core');
+const { site, devSet, gbk, generatedAddresses, serveSite, newEngine } = require('../web/test/support.js');
+
+const RUNS = 7;
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => value.toFixed(1) + ' ms';
+
+function loadedFiles() {
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const fromPage = Array.from(html.matchAll(/(?:src|href)="([^":#]+)"/g), (m) => m[1]);
+  // The worker's own loads.
+  return ['index.html', ...fromPage, 'worker.js', 'addr2en.js', 'engine.js', 'addr2en.wasm', 'key.txt', 'py.txt'];
+}
+
+async function main() {
+  console.log('== what the page loads (gzip -9)');
+  let total = 0;
+  for (const file of new Set(loadedFiles())) {
+    const bytes = fs.readFileSync(path.join(site, file));
+    const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
+    total += gzipped;
+    console.log(`  ${file.padEnd(14)} ${String(bytes.length).padStart(8)} B  ${String(gzipped).padStart(7)} B gzip`);
+  }
+  console.log(`  total ${(total / 1024).toFixed(1)} KiB gzip (${total} B)`);
+
+  console.log('== one conversion in the module (node), the evaluation addresses');
+  const engine = await newEngine();
+  const addresses = fs.existsSync(devSet)
+    ? fs.readFileSync(devSet, 'utf8').split('\n').slice(1).filter((l) => l.includes('\t')).map((l) => l.split('\t')[1])
+    : generatedAddresses(200, 3);
+  let slowest = 0;
+  const started = performance.now();
+  for (let round = 0; round < 5; round++) {
+    for (const address of addresses) {
+      const t = performance.now();
+      engine.convert(address);
+      slowest = Math.max(slowest, performance.now() - t);
+    }
+  }
+  console.log(`  mean ${ms((performance.now() - started) / (5 * addresses.length))}, slowest ${ms(slowest)}`);
+
+  const server = await serveSite();
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+  try {
+    console.log(`== ready after the load event, Chromium, ${RUNS} fresh loads`);
+    const afterLoad = [];
+    const afterStart = [];
+    for (let run = 0; run < RUNS; run++) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.goto(origin + '/index.html', { waitUntil: 'load' });
+      await page.waitForSelector('html[data-ready="true"]');
+      const times = await page.evaluate(() => {
+        const navigation = performance.getEntriesByType('navigation')[0];
+        return { ready: window.addr2enReadyAt, load: navigation.loadEventEnd, steps: window.addr2enWorkerSteps };
+      });
+      if (run === RUNS - 1) console.log('  worker steps (ms since it started):', JSON.stringify(times.steps, (k, v) => (typeof v === 'number' ? Math.round(v) : v)));
+      afterLoad.push(Math.max(0, times.ready - times.load));
+      afterStart.push(times.ready);
+      await context.close();
+    }
+    console.log(`  median ${ms(median(afterLoad))} after load (${ms(median(afterStart))} after navigation start); worst ${ms(Math.max(...afterLoad))}`);
+
+    console.log('== one conversion through the page\'s worker, Chromium');
+    const page = await browser.newPage();
+    await page.goto(origin + '/index.html', { waitUntil: 'load' });
+    await page.waitForSelector('html[data-ready="true"]');
+    const roundTrip = await page.evaluate(async (list) => {
+      const worker = new Worker('worker.js');
+      await new Promise((resolve) => { worker.onmessage = (e) => e.data.type === 'ready' && resolve(); });
+      const times = [];
+      for (let round = 0; round < 5; round++) {
+        for (const text of list) {
+          const t = performance.now();
+          await new Promise((resolve) => {
+            worker.onmessage = (e) => e.data.type === 'converted' && resolve();
+            worker.postMessage({ type: 'convert', id: 1, text });
+          });
+          times.push(performance.now() - t);
+        }
+      }
+      worker.terminate();
+      times.sort((a, b) => a - b);
+      return { median: times[times.length >> 1], p99: times[Math.floor(times.length * 0.99)], max: times[times.length - 1] };
+    }, addresses);
+    console.log(`  median ${ms(roundTrip.median)}, 99th percentile ${ms(roundTrip.p99)}, slowest ${ms(roundTrip.max)}`);
+
+    console.log('== 100,000 addresses from a file, Chromium');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'addr2en-bench-'));
+    const file = path.join(dir, 'addresses.txt');
+    fs.writeFileSync(file, gbk(generatedAddresses(100000, 11).join('\n') + '\n'));
+    await page.evaluate(() => {
+      window.longestTask = 0;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longestTask = Math.max(window.longestTask, entry.duration);
+      }).observe({ type: 'longtask' });
+    });
+    await page.click('#tab-batch');
+    await (await page.$('#batch-file')).uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('batch-input').value.length > 0, { timeout: 60000 });
+    await page.evaluate(() => { window.longestTask = 0; });
+    await page.click('#batch-convert');
+    await page.waitForFunction(() => !document.getElementById('batch-download').disabled, { timeout: 120000, polling: 100 });
+    const batch = await page.evaluate(() => ({ seconds: window.addr2enBatchSeconds, longestTask: window.longestTask }));
+    console.log(`  ${batch.seconds.toFixed(2)} s from the press to the results; longest main-thread task meanwhile ${ms(batch.longestTask)}`);
+    fs.rmSync(dir, { recursive: true, force: true });
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((failure) => {
+  console.error(failure);
+  process.exit(1);
+});
