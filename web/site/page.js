@@ -256,13 +256,23 @@
     $('readings-note').hidden = !/\([a-zü]+(?: [a-zü]+)+\)/i.test($('result').value);
   }
 
-  async function copyText(value, statusElement) {
+  // The clipboard interface needs a secure page (https or this machine);
+  // elsewhere the older copy command does it from a selected box.
+  async function copyText(value, statusElement, box) {
     try {
       await navigator.clipboard.writeText(value);
       statusElement.textContent = text('copied');
+      return;
     } catch (e) {
-      statusElement.textContent = text('copyFailed');
+      // falls through to the older way
     }
+    let copied = false;
+    if (box && box.value === value) {
+      box.focus();
+      box.select();
+      copied = document.execCommand('copy');
+    }
+    statusElement.textContent = text(copied ? 'copied' : 'copyFailed');
   }
 
   $('convert').addEventListener('click', convert);
@@ -273,7 +283,7 @@
     }
   });
   $('result').addEventListener('input', showReadingsNote);
-  $('copy').addEventListener('click', () => copyText($('result').value, $('copy-status')));
+  $('copy').addEventListener('click', () => copyText($('result').value, $('copy-status'), $('result')));
 
   // An address after "#" in the page's address is converted at once; it
   // never leaves the device, as no browser sends the fragment.
@@ -300,6 +310,7 @@
   // Many addresses.
   let batchResult = '';
   let batchFileName = '';
+  let batchResultName = ''; // the file the results shown came from
 
   // A file's text: UTF-8 when it is that (a byte-order mark is dropped),
   // otherwise GBK/GB18030, as Chinese spreadsheets save it.
@@ -337,11 +348,9 @@
     currentBatch = { id, started: performance.now() };
     $('batch-convert').disabled = true;
     $('batch-cancel').hidden = false;
+    // The results shown stay until new ones replace them.
     $('batch-download').disabled = true;
     $('batch-copy').disabled = true;
-    $('batch-output').value = '';
-    $('batch-more').hidden = true;
-    batchResult = '';
     worker.postMessage({ type: 'batch', id, text: $('batch-input').value });
   }
 
@@ -349,6 +358,8 @@
     currentBatch = null;
     $('batch-convert').disabled = false;
     $('batch-cancel').hidden = true;
+    $('batch-download').disabled = batchResult === '';
+    $('batch-copy').disabled = batchResult === '';
   }
 
   function finishBatch(message) {
@@ -360,7 +371,9 @@
       return;
     }
     batchResult = message.text;
+    batchResultName = batchFileName;
     let shown = batchResult;
+    $('batch-more').hidden = true;
     if (message.lines > SHOWN_LINES) {
       let cut = -1;
       for (let i = 0; i < SHOWN_LINES; i++) cut = batchResult.indexOf('\n', cut + 1);
@@ -380,7 +393,7 @@
     if (currentBatch) worker.postMessage({ type: 'cancel', id: currentBatch.id });
   });
   $('batch-download').addEventListener('click', () => {
-    const name = batchFileName ? batchFileName.replace(/\.[^.]*$/, '') + '-en.txt' : 'addresses-en.txt';
+    const name = batchResultName ? batchResultName.replace(/\.[^.]*$/, '') + '-en.txt' : 'addresses-en.txt';
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([batchResult], { type: 'text/plain;charset=utf-8' }));
     link.download = name;
@@ -389,7 +402,7 @@
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   });
-  $('batch-copy').addEventListener('click', () => copyText(batchResult, $('batch-status')));
+  $('batch-copy').addEventListener('click', () => copyText(batchResult, $('batch-status'), $('batch-output')));
 
   // The user's own tables.
   const ownTables = new Set();

@@ -122,11 +122,18 @@ test('the page in Chromium', async (t) => {
     await page.close();
   });
 
-  await t.test('a malformed key.txt shows the error box with the tool\'s message and keeps the result', async () => {
+  await t.test('a malformed key.txt shows the error box with the tool\'s message and keeps the results', async () => {
     const page = await openPage();
     await page.click('#convert');
     await page.waitForFunction(() => document.getElementById('result').value !== '');
     const before = await resultOf(page);
+
+    await page.click('#tab-batch');
+    await page.$eval('#batch-input', (box) => { box.value = '北京市\n上海市\n'; });
+    await page.click('#batch-convert');
+    await page.waitForFunction(() => !document.getElementById('batch-download').disabled);
+    const batchBefore = await page.$eval('#batch-output', (box) => box.value);
+    assert.equal(batchBefore, 'Beijing\nShanghai\n');
 
     const key = path.join(downloads, 'key.txt');
     fs.writeFileSync(key, gbk('0中国 China\n北京 Beijing\n'));
@@ -146,6 +153,15 @@ test('the page in Chromium', async (t) => {
     await page.screenshot({ path: path.join(screenshots, 'error-box.png') });
 
     await page.keyboard.press('Enter'); // the box's OK button has the focus
+    await page.waitForFunction(() => !document.getElementById('error-box').open);
+
+    await page.click('#tab-batch');
+    await page.click('#batch-convert');
+    await page.waitForSelector('#error-box[open]');
+    assert.equal(await page.$eval('#error-message', (message) => message.textContent), expected);
+    assert.equal(await page.$eval('#batch-output', (box) => box.value), batchBefore, 'a failed batch keeps the results before it');
+    assert.equal(await page.$eval('#batch-download', (button) => button.disabled), false);
+    await page.click('#error-ok');
     await page.waitForFunction(() => !document.getElementById('error-box').open);
     await page.click('#tab-tables');
     await page.click('#tables-reset');
