@@ -113,6 +113,7 @@ test('the page in Chromium', async (t) => {
     await page.click('#batch-convert');
     await page.waitForFunction(() => !document.getElementById('batch-download').disabled, { timeout: 60000 });
     assert.equal(await page.$eval('#batch-progress', (bar) => bar.value), 1000);
+    await page.screenshot({ path: path.join(screenshots, 'batch.png'), fullPage: true });
     await page.click('#batch-download');
     const downloaded = path.join(downloads, 'orders-en.txt');
     for (let waited = 0; !fs.existsSync(downloaded) && waited < 10000; waited += 100) {
@@ -175,6 +176,12 @@ test('the page in Chromium', async (t) => {
   await t.test('every control has a name, and the page fits a phone and 200 % zoom', async () => {
     for (const [name, viewport] of [['phone', { width: 360, height: 740 }], ['zoom-200', { width: 640, height: 450 }]]) {
       const page = await openPage('', viewport);
+      if (name === 'phone') {
+        // The other language of the interface, by its button.
+        const before = await page.$eval('label[for="address"]', (label) => label.textContent);
+        await page.click('#language');
+        assert.notEqual(await page.$eval('label[for="address"]', (label) => label.textContent), before);
+      }
       await page.click('#convert');
       await page.waitForFunction(() => document.getElementById('result').value !== '');
       const unnamed = await page.$$eval('textarea, input, button, progress', (controls) =>
