@@ -64,9 +64,9 @@ async function main() {
       await page.waitForSelector('html[data-ready="true"]');
       const times = await page.evaluate(() => {
         const navigation = performance.getEntriesByType('navigation')[0];
-        return { ready: window.addr2enReadyAt, load: navigation.loadEventEnd, steps: window.addr2enWorkerSteps };
+        return { ready: window.addr2enReadyAt, load: navigation.loadEventEnd, asked: window.addr2enWorkerAskedAt, workerStart: window.addr2enWorkerSteps.origin - performance.timeOrigin, steps: window.addr2enWorkerSteps };
       });
-      if (run === RUNS - 1) console.log('  worker steps (ms since it started):', JSON.stringify(times.steps, (k, v) => (typeof v === 'number' ? Math.round(v) : v)));
+      console.log('  page ms: load', Math.round(times.load), 'worker asked', Math.round(times.asked), 'worker started', Math.round(times.workerStart), 'ready', Math.round(times.ready), '; worker steps', JSON.stringify(times.steps, (k, v) => (typeof v === 'number' ? Math.round(v) : v)));
       afterLoad.push(Math.max(0, times.ready - times.load));
       afterStart.push(times.ready);
       await context.close();

@@ -178,6 +178,7 @@
   });
 
   // The engine, in its worker.
+  window.addr2enWorkerAskedAt = performance.now();
   const worker = new Worker('worker.js');
   const pending = new Map(); // id -> callback of a single conversion
   let nextId = 1;

@@ -36,7 +36,7 @@ async function fetchBytes(name) {
 
 async function start() {
   // Milliseconds since the worker started, at each step, for the benchmark.
-  const steps = { scripts: performance.now() };
+  const steps = { origin: performance.timeOrigin, scripts: performance.now() };
   try {
     const [created, key, py] = await Promise.all([
       Addr2enEngine.create(createAddr2enModule).then((made) => {
