@@ -34,8 +34,27 @@ async function main() {
   }
   console.log(`  total ${(total / 1024).toFixed(1)} KiB gzip (${total} B)`);
 
-  console.log('== one conversion in the module (node), the evaluation addresses');
+  // CPU time as well as wall-clock time: on a busy machine the wall clock
+  // measures the other programs too.
+  const cpuMs = (since) => {
+    const used = process.cpuUsage(since);
+    return (used.user + used.system) / 1000;
+  };
+  console.log('== the module in node: start with the tables read (cold)');
+  let wall = performance.now();
+  let cpu = process.cpuUsage();
   const engine = await newEngine();
+  engine.prepare();
+  console.log(`  ${ms(performance.now() - wall)} wall, ${ms(cpuMs(cpu))} CPU`);
+
+  console.log('== the module in node: 100,000 generated addresses, 500 lines a call');
+  const many = generatedAddresses(100000, 11);
+  wall = performance.now();
+  cpu = process.cpuUsage();
+  for (let at = 0; at < many.length; at += 500) engine.convertLines(many.slice(at, at + 500).join('\n'));
+  console.log(`  ${ms(performance.now() - wall)} wall, ${ms(cpuMs(cpu))} CPU`);
+
+  console.log('== one conversion in the module (node), the evaluation addresses');
   const addresses = fs.existsSync(devSet)
     ? fs.readFileSync(devSet, 'utf8').split('\n').slice(1).filter((l) => l.includes('\t')).map((l) => l.split('\t')[1])
     : generatedAddresses(200, 3);
