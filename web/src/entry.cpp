@@ -3,7 +3,7 @@
 // folder), puts an address into the input buffer and calls a conversion;
 // the result, or the message of a failure, is then in the output buffer.
 //
-// Text crosses this boundary in the page's encoding (page_text.h); the
+// Text crosses this boundary as UTF-8 (page_text.h converts it); the
 // engine sees only its own bytes.
 
 #include <emscripten/emscripten.h>

@@ -145,6 +145,15 @@ test('a table replaced by the user takes effect at the next conversion', async (
   }
 });
 
+test('a character GB18030 has no code for fails the conversion, named by its code point', async () => {
+  const engine = await newEngine();
+  const refused = { ok: false, message: 'The character U+E78D has no GB18030 code, so it cannot be converted.' };
+  assert.deepEqual(engine.convert('北京市\ue78d'), refused);
+  assert.deepEqual(engine.convertLines('北京市\n上海\ue78d\n'), refused);
+  // Private-use characters that GB18030 does hold come back as they went in.
+  assert.deepEqual(engine.convert('\ue000\ue5e5'), { ok: true, text: '\ue000\ue5e5' });
+});
+
 test('5,000 failed conversions in a row keep no memory', async () => {
   const engine = await newEngine({ key: Buffer.from('x bad line\n') });
   const fail = () => assert.equal(engine.convert('中国北京市海淀区青松路丽景庄园,2号12B08').ok, false);
