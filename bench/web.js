@@ -127,13 +127,15 @@ async function main() {
       }).observe({ type: 'longtask' });
     });
     await page.click('#tab-batch');
+    const chosen = performance.now();
     await (await page.$('#batch-file')).uploadFile(file);
-    await page.waitForFunction(() => document.getElementById('batch-input').value.length > 0, { timeout: 60000 });
+    await page.waitForFunction(() => /addresses\.txt/.test(document.getElementById('batch-status').textContent), { timeout: 60000 });
+    const readSeconds = (performance.now() - chosen) / 1000;
     await page.evaluate(() => { window.longestTask = 0; });
     await page.click('#batch-convert');
     await page.waitForFunction(() => !document.getElementById('batch-download').disabled, { timeout: 120000, polling: 100 });
     const batch = await page.evaluate(() => ({ seconds: window.addr2enBatchSeconds, longestTask: window.longestTask }));
-    console.log(`  ${batch.seconds.toFixed(2)} s from the press to the results; longest main-thread task meanwhile ${ms(batch.longestTask)}`);
+    console.log(`  ${readSeconds.toFixed(2)} s to open the file, ${batch.seconds.toFixed(2)} s from the press to the results; longest main-thread task meanwhile ${ms(batch.longestTask)}`);
     fs.rmSync(dir, { recursive: true, force: true });
   } finally {
     await browser.close();

@@ -36,7 +36,8 @@
       batchCancelled: '已停止。',
       batchFailed: '转换失败，没有结果。',
       batchMore: (shown, total) => `这里只显示前 ${shown} 行，全部 ${total} 行请下载。`,
-      fileRead: (name, encoding, lines) => `已读入 ${name}（${encoding}，${lines} 行）。`,
+      fileRead: (name, encoding, lines) => `已读入 ${name}（${encoding}，${lines} 行），按“全部转换”转换这个文件。`,
+      typedLines: '将转换上面输入的地址。',
       tablesIntro: '转换由两个码表决定：key.txt（地址用词和英文）和 py.txt（每个汉字的拼音）。修改过码表的用户可以在这里换上自己的文件（GBK 编码，和桌面版一样），只在这个页面里有效，关闭页面后恢复。',
       keyFileLabel: '关键字码表 key.txt：',
       pyFileLabel: '拼音码表 py.txt：',
@@ -85,7 +86,8 @@
       batchCancelled: 'Stopped.',
       batchFailed: 'The conversion failed; there are no results.',
       batchMore: (shown, total) => `Only the first ${shown} lines are shown here; download all ${total}.`,
-      fileRead: (name, encoding, lines) => `Read ${name} (${encoding}, ${lines} lines).`,
+      fileRead: (name, encoding, lines) => `Read ${name} (${encoding}, ${lines} lines); Convert all converts this file.`,
+      typedLines: 'The addresses typed above will be converted.',
       tablesIntro: 'Two tables drive the conversion: key.txt (address words and their English) and py.txt (the pinyin of every character). If you edit tables, choose your own files here (GBK, as for the desktop tool); they apply in this page only, until it is closed.',
       keyFileLabel: 'Keyword table key.txt:',
       pyFileLabel: 'Pinyin table py.txt:',
@@ -103,7 +105,9 @@
     },
   };
   // Lines of a batch shown on the page; all of them go into the download.
-  const SHOWN_LINES = 2000;
+  // (A text box lays out all of its lines, which takes seconds for many
+  // thousands: the lines of an opened file stay out of the boxes too.)
+  const SHOWN_LINES = 200;
 
   const $ = (id) => document.getElementById(id);
   let language = /^zh\b/i.test(navigator.language || '') ? 'zh' : 'en';
@@ -310,7 +314,7 @@
 
   // Many addresses.
   let batchResult = '';
-  let batchFileName = '';
+  let batchFile = null; // the file opened: {name, text}, converted in place of the box
   let batchResultName = ''; // the file the results shown came from
 
   // A file's text: UTF-8 when it is that (a byte-order mark is dropped),
@@ -327,13 +331,16 @@
     const file = $('batch-file').files[0];
     if (!file) return;
     const decoded = decodeFile(new Uint8Array(await file.arrayBuffer()));
-    batchFileName = file.name;
-    $('batch-input').value = decoded.value;
+    batchFile = { name: file.name, text: decoded.value };
+    $('batch-input').value = '';
     const lines = decoded.value.split('\n').length - (decoded.value.endsWith('\n') ? 1 : 0);
     $('batch-status').textContent = text('fileRead', file.name, decoded.encoding, lines);
   });
   $('batch-input').addEventListener('input', () => {
-    batchFileName = '';
+    if (!batchFile) return;
+    batchFile = null;
+    $('batch-file').value = '';
+    $('batch-status').textContent = text('typedLines');
   });
 
   function showProgress(done, total) {
@@ -352,7 +359,8 @@
     // The results shown stay until new ones replace them.
     $('batch-download').disabled = true;
     $('batch-copy').disabled = true;
-    worker.postMessage({ type: 'batch', id, text: $('batch-input').value });
+    currentBatch.fileName = batchFile ? batchFile.name : '';
+    worker.postMessage({ type: 'batch', id, text: batchFile ? batchFile.text : $('batch-input').value });
   }
 
   function endBatch() {
@@ -365,6 +373,7 @@
 
   function finishBatch(message) {
     const seconds = ((performance.now() - currentBatch.started) / 1000).toFixed(2);
+    const fileName = currentBatch.fileName;
     endBatch();
     if (!message.ok) {
       $('batch-status').textContent = text('batchFailed');
@@ -372,7 +381,7 @@
       return;
     }
     batchResult = message.text;
-    batchResultName = batchFileName;
+    batchResultName = fileName;
     let shown = batchResult;
     $('batch-more').hidden = true;
     if (message.lines > SHOWN_LINES) {

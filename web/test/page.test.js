@@ -109,7 +109,7 @@ test('the page in Chromium', async (t) => {
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     const chooser = await page.$('#batch-file');
     await chooser.uploadFile(input);
-    await page.waitForFunction(() => document.getElementById('batch-input').value.length > 0);
+    await page.waitForFunction(() => /orders\.csv/.test(document.getElementById('batch-status').textContent));
     await page.click('#batch-convert');
     await page.waitForFunction(() => !document.getElementById('batch-download').disabled, { timeout: 60000 });
     assert.equal(await page.$eval('#batch-progress', (bar) => bar.value), 1000);
