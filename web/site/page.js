@@ -335,11 +335,13 @@
     $('batch-input').value = '';
     const lines = decoded.value.split('\n').length - (decoded.value.endsWith('\n') ? 1 : 0);
     $('batch-status').textContent = text('fileRead', file.name, decoded.encoding, lines);
+    $('batch-input').placeholder = $('batch-status').textContent;
   });
   $('batch-input').addEventListener('input', () => {
     if (!batchFile) return;
     batchFile = null;
     $('batch-file').value = '';
+    $('batch-input').placeholder = '';
     $('batch-status').textContent = text('typedLines');
   });
 
