@@ -75,6 +75,7 @@ std::size_t NumberStart(std::string_view text) noexcept {
 }  // namespace
 
 void AddressConverter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
+  if (trace != nullptr) *trace = ConversionTrace{};
   if (address.empty()) return;
   keywords_.CheckWellFormed();
 
@@ -84,7 +85,6 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
   // its keyword; that one is written first, so that it follows in the English.
   size_ = 0;
   pieces_.clear();
-  if (trace != nullptr) *trace = ConversionTrace{};
   const auto postcode = detail::FindTrailingPostcode(address);
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   // Where the postcode goes among the pieces: before the term part of the
