@@ -99,6 +99,10 @@ constexpr Case kTellingCases[] = {
     {"北京市朝阳区望京花园东区3号楼",
      "Building 3,Wangjing Huayuan East Area,Chaoyang District,Beijing"},
     {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou,Gulou District,Nanjing City"},
+    // A ring road is numbered, with a direction in front or behind, or named.
+    {"北京市海淀区西二环路1号", "No. 1,West 2nd Ring Road,Haidian District,Beijing"},
+    {"成都市武侯区一环路南三段", "South Section 3,1st Ring Road,Wuhou District,Chengdu City"},
+    {"北京市朝阳区北四环中路27号", "No. 27,Beisihuan Middle Road,Chaoyang District,Beijing"},
     // A lane is numbered or named.
     {"上海市徐汇区漕宝路1111弄5号", "No. 5,Lane 1111,Caobao Road,Xuhui District,Shanghai"},
     {"苏州市姑苏区钮家弄", "Niujia Lane,Gusu District,Suzhou City"},
@@ -157,6 +161,8 @@ constexpr Case kNumbersAndTheirDesignators[] = {
     {"北京市西城区西黄城根北街甲2号",
      "No. Jia 2,Xihuangchenggen North Street,Xicheng District,Beijing"},
     {"杭州市钱塘区2号大街1158号", "No. 1158,No. 2 Street,Qiantang District,Hangzhou City"},
+    {"深圳市南山区海上世界A区5栋",
+     "Building 5,Zone A,Haishangshijie,Nanshan District,Shenzhen City"},
     // Floors written with 楼, entrances, villagers' groups and phases by
     // number; the same characters ending a name stay in it.
     {"重庆市渝中区嘉陵江滨江路88号洪崖洞4楼",
