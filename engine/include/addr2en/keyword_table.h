@@ -19,13 +19,17 @@ enum TKeywordKind : int {
   kkReplace = 0,     // the English term alone; the text before is dropped
   kkTermAfter = 1,   // pinyin of the text before, a blank, the term
   kkTermBefore = 2,  // the term, a blank, pinyin of the text before
+  kkName = 3,        // the term as a part of its own; the text before, a part after it
+  kkNumbered = 4,    // the term, a blank, the number ending the text before; the rest a part
+  kkLabel = 5,       // no part of its own; the text before, a part
+  kkCountry = 6,     // as kkName, and the country: a trailing postcode goes before it
 };
 
 // One parsed keyword line. The views point into the table that holds it,
 // which has at least kTermSlack readable bytes after every term.
 inline constexpr std::size_t kTermSlack = 16;
 struct KeywordLine {
-  int kind = 0;  // the kind digit, 0-9; 3-9 make an empty piece
+  int kind = 0;  // the kind digit, 0-9; 7-9 make an empty piece
   std::string_view keyword;
   std::string_view term;
 };
