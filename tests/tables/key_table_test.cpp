@@ -79,9 +79,9 @@ constexpr Case kTellingCases[] = {
     {"上海市奉贤区新村村委会", " Xin Village Committee,Fengxian District,Shanghai"},
     {"甘肃省兰州市城关区西北新村1号",
      "No. 1,Xibei Xincun,Chengguan District,Lanzhou City,Gansu Province"},
-    {"北京市房山区阎村镇", "Yan cun Town,Fangshan District,Beijing"},
+    {"北京市房山区阎村镇", "Yancun Town,Fangshan District,Beijing"},
     // 市 inside the name of a subdistrict, at its end or at its start.
-    {"北京市东城区东花市街道", "Donghua shi Subdistrict,Dongcheng District,Beijing"},
+    {"北京市东城区东花市街道", "Donghuashi Subdistrict,Dongcheng District,Beijing"},
     {"广东省广州市番禺区市桥街道",
      "Shiqiao Subdistrict,Panyu District,Guangzhou City,Guangdong Province"},
     // A subdistrict named after a direction is no street.
@@ -129,8 +129,8 @@ constexpr Case kNothingTypedIsLost[] = {
      "No. 10,Huixin East Street,Chaoyang District,Beijing,100029"},
     // After text that no keyword ends a comma makes that text a part; two
     // commas leave no empty part.
-    {"北京市海淀区北京大学,学院路", "Xueyuan Road,Beijingdaxue,Haidian District,Beijing"},
-    {"北京市海淀区北京大学，，学院路", "Xueyuan Road,Beijingdaxue,Haidian District,Beijing"},
+    {"北京市海淀区清华大学,学院路", "Xueyuan Road,Qinghuadaxue,Haidian District,Beijing"},
+    {"北京市海淀区清华大学，，学院路", "Xueyuan Road,Qinghuadaxue,Haidian District,Beijing"},
     // An English name with a comma of its own stays one part.
     {"贵州省毕节市威宁彝族回族苗族自治县",
      "Weining Yi Hui and Miao Autonomous County,Bijie City,Guizhou Province"},
