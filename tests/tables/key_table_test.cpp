@@ -158,6 +158,8 @@ constexpr Case kNumbersAndTheirDesignators[] = {
     {"深圳市南山区科技园R2-B栋", "Building R2-B, Science Park,Nanshan District,Shenzhen City"},
     {"上海市徐汇区漕溪北路１２号Ａ座３０５室",
      "Room 305,Block A,No. 12,Caoxi North Road,Xuhui District,Shanghai"},
+    {"北京市朝阳区某某小区三号楼二单元十二层",
+     "Floor 12,Unit 2,Building 3,Moumou Community,Chaoyang District,Beijing"},
     {"北京市西城区西黄城根北街甲2号",
      "No. Jia 2,Xihuangchenggen North Street,Xicheng District,Beijing"},
     {"杭州市钱塘区2号大街1158号", "No. 1158,No. 2 Street,Qiantang District,Hangzhou City"},
