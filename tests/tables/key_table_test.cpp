@@ -21,11 +21,11 @@ TEST(ShippedKeyTable, EveryLineParsesAndCanMatch) {
   ASSERT_FALSE(table.Lines().empty());
   for (std::size_t i = 0; i < table.Lines().size(); ++i) {
     const KeywordLine& line = table.Lines()[i];
-    // An empty keyword never matches, and kinds 3-9 make no piece: either
+    // An empty keyword never matches, and kinds 7-9 make no piece: either
     // would be a line that silently does nothing or loses text.
     EXPECT_FALSE(line.keyword.empty()) << "line " << i + 1;
     EXPECT_FALSE(line.term.empty()) << "line " << i + 1;
-    EXPECT_LE(line.kind, 2) << "line " << i + 1;
+    EXPECT_LE(line.kind, 6) << "line " << i + 1;
   }
 }
 
@@ -65,9 +65,9 @@ constexpr Case kCases[] = {
     {"北京市海淀区中关村大街", " Zhongguancun Street,Haidian District,Beijing"},
     {"上海市长宁区花园路18号", "No. 18, Huayuan Road,Changning District,Shanghai"},
     {"上海市奉贤区新村村委会", "Xin Village Committee,Fengxian District,Shanghai"},
-    {"北京市房山区阎村镇", "Yan cun Town,Fangshan District,Beijing"},
+    {"北京市房山区阎村镇", "Yancun Town,Fangshan District,Beijing"},
     // 市 inside the name of a subdistrict, at its end or at its start.
-    {"北京市东城区东花市街道", "Donghua shi Subdistrict,Dongcheng District,Beijing"},
+    {"北京市东城区东花市街道", "Donghuashi Subdistrict,Dongcheng District,Beijing"},
     {"广东省广州市番禺区市桥街道",
      " Shiqiao Subdistrict, Panyu District,Guangzhou City,Guangdong Province"},
     // A subdistrict named after a direction is no street.
@@ -95,8 +95,29 @@ constexpr Case kCases[] = {
     {"上海市浦东新区,张江路", "Zhangjiang Road,Pudong New Area,Shanghai"},
     {"上海市徐汇区漕溪北路88号，1101室",
      "Room 1101,No. 88,Caoxi North Road,Xuhui District,Shanghai"},
-    {"北京市海淀区北京大学,学院路", "Xueyuan Road, Beijingdaxue,Haidian District,Beijing"},
-    {"北京市海淀区北京大学，学院路", "Xueyuan Road, Beijingdaxue,Haidian District,Beijing"},
+    {"北京市海淀区北京大学,学院路", "Xueyuan Road,Beijingdaxue,Haidian District,Beijing"},
+    {"北京市海淀区北京大学，学院路", "Xueyuan Road,Beijingdaxue,Haidian District,Beijing"},
+    // Generated lines. Towns and subdistricts that a keyword inside their
+    // name would cut apart are whole names.
+    {"吉林省延边朝鲜族自治州安图县二道白河镇",
+     "Erdaobaihe Town,Antu County,Yanbian Korean Autonomous Prefecture,Jilin Province"},
+    {"重庆市渝中区两路口街道", "Lianglukou Subdistrict,Yuzhong District,Chongqing"},
+    // A province, prefecture or municipality typed without its designator
+    // is a part of its own, and so is what stands before it.
+    {"长沙天心区", "Tianxin District,Changsha"},
+    {"山东济南历下区芙蓉街", "Furong Street,Lixia District,Jinan,Shandong"},
+    {"上海 宝山区", "Baoshan District,Shanghai"},
+    {"湖南长沙县", "Changsha County,Hunan"},
+    // The names that begin with a bare name keep it: the full name, a
+    // county, a village, a street and a building named after the city.
+    {"湖南省长沙市天心区", "Tianxin District,Changsha City,Hunan Province"},
+    {"长沙县黄兴镇长沙村", "Changsha Village,Huangxing Town,Changsha County"},
+    {"山东省青岛市市南区济南路", " Jinan Road, Shinan District,Qingdao City,Shandong Province"},
+    {"杭州市武林广场1号杭州大厦5楼", " Floor 5,Hangzhou Building,No. 1,Wulin Plaza,Hangzhou City"},
+    // A street named after a province is no direction street, and a street
+    // line spells the text before it into the street's name.
+    {"南京市鼓楼区湖南路158号", "No. 158, Hunan Road, Gulou District,Nanjing City"},
+    {"上海市虹口区北苏州路250号", "No. 250,Bei Suzhou Road,Hongkou District,Shanghai"},
 };
 
 TEST(ShippedKeyTable, ConvertsTellingAddresses) {
