@@ -68,11 +68,12 @@ DESIGNATORS = (
 # (北苏州路 Bei Suzhou Road): that text is the head of a longer street name
 # far more often than a unit of its own.
 STREET_KIND = "1"
-# Words that follow a city's name in the name of a building or an
-# institution (杭州大厦, 上海书城): a bare name line must not cut them off.
+# Words that end the name of a building or an institution named after a
+# city (杭州大厦, 上海书城): a bare name line must not cut them off. Words in
+# the middle of such names (北京科技大学) are left out: a guard ending there
+# would cut the name all the same.
 CONTINUATIONS = ("大厦", "广场", "中心", "大学", "学院", "医院", "饭店", "酒店", "宾馆", "书城",
-                 "商城", "大酒店", "火车站", "站", "机场", "体育", "国际", "环球", "银行",
-                 "图书馆", "博物馆", "大剧院", "科技", "交通", "理工", "师范", "财经", "外国语",
+                 "商城", "大酒店", "火车站", "站", "机场", "银行", "图书馆", "博物馆", "大剧院",
                  "小区", "花园", "公园", "新村", "大楼")
 DIRECTION_ENGLISH = {"东": "East", "西": "West", "南": "South", "北": "North", "中": "Middle"}
 INITIALS = "aoe"
