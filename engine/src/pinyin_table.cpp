@@ -5,9 +5,8 @@
 
 #include "addr2en/gbk.h"
 #include "addr2en/text.h"
-#include "file_lines.h"
-#include "line_scan.h"
 #include "reading_index.h"
+#include "table_lines.h"
 
 namespace addr2en {
 
@@ -28,13 +27,7 @@ PinyinTable PinyinTable::Load(const std::string& path) {
 }
 
 PinyinTable PinyinTable::Load(const std::string& path, const BytePairSet& needed) {
-  PinyinTable table;
-  const bool plain = detail::ForEachFileLines(
-      path, [&](std::string_view text) { return table.AddNeededLines(text, needed); });
-  // A NUL ends the table early: the whole text is read again by the plain rules.
-  if (!plain) return FromText(ReadTableFile(path), &needed);
-  table.Finish();
-  return table;
+  return FromText(ReadTableFile(path), &needed);
 }
 
 PinyinTable PinyinTable::FromLines(const LineList& lines) {
@@ -46,38 +39,17 @@ PinyinTable PinyinTable::FromLines(const LineList& lines) {
 
 PinyinTable PinyinTable::FromText(std::string_view text, const BytePairSet* needed) {
   PinyinTable table;
-  if (needed == nullptr) {
-    detail::ScanLines<false>(text, [&](std::size_t begin, std::size_t end, std::size_t) {
-      table.AddLine(text.substr(begin, end - begin));
-    });
-  } else {
-    // The text ends at its first NUL, so what is left holds none.
-    table.AddNeededLines(text.substr(0, text.find('\0')), *needed);
-  }
+  detail::ForEachLine(text, [&](std::string_view line) {
+    // A line belongs to the character of its first two bytes.
+    if (needed != nullptr &&
+        (line.size() < 2 || !needed->HasPair(static_cast<unsigned char>(line[0]),
+                                             static_cast<unsigned char>(line[1])))) {
+      return;
+    }
+    table.AddLine(line);
+  });
   table.Finish();
   return table;
-}
-
-bool PinyinTable::AddNeededLines(std::string_view text, const BytePairSet& needed) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  // A line can belong to a needed character only when its first byte is one.
-  detail::LineFilter leads;
-  leads.byFirstByte = true;
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    if (needed.HasByte(static_cast<unsigned char>(byte))) {
-      leads.firstBytes.Add(static_cast<unsigned char>(byte));
-    }
-  }
-  return detail::ScanTableLines<false>(
-      text, &leads,
-      [&](std::size_t begin) {
-        // The last byte of the text starts no pair.
-        const std::size_t next = begin + 1 < size ? begin + 1 : begin;
-        const bool pair = needed.HasPair(bytes[begin], bytes[next]);
-        return next != begin && pair;
-      },
-      [&](std::size_t begin, std::size_t end) { AddLine(text.substr(begin, end - begin)); });
 }
 
 void PinyinTable::AddLine(std::string_view line) {

@@ -209,7 +209,8 @@ std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::st
     // Only Chinese characters: rows A1-A9 hold marks, full-width letters and digits.
     const bool chinese = ch.size() == 2 && (static_cast<unsigned char>(ch[0]) < 0xA1 ||
                                             static_cast<unsigned char>(ch[0]) > 0xA9);
-    if (chinese && listed && previousListed && !previous.empty() && previous[0] != '(' &&
+    if (chinese && listed && previousListed && !previous.empty() &&
+        previous.find(' ') == std::string::npos &&
         std::isalpha(static_cast<unsigned char>(previous.back())) && !reading.empty() &&
         (reading[0] == 'a' || reading[0] == 'o' || reading[0] == 'e')) {
       out += "'";

@@ -50,16 +50,16 @@ class KeywordTable {
   static KeywordTable Load(const std::string& path, const BytePairSet& occurring,
                            std::string_view within = {});
   static KeywordTable FromLines(const LineList& lines);
-  static KeywordTable FromText(std::string text, const BytePairSet* occurring = nullptr);
+  static KeywordTable FromText(std::string text, const BytePairSet* occurring = nullptr,
+                               std::string_view within = {});
 
   // Raises EConvertError for the first malformed line in file order, if any.
   // A malformed table fails every non-empty address and no empty one, so the
   // check is the caller's to make at the first pass.
   void CheckWellFormed() const;
 
-  // The keyword lines, in file order: for a whole table one per line of the
-  // file (a malformed line as an empty one, kind 0), for a table of one
-  // conversion only the lines it kept.
+  // The well-formed lines with a keyword, in file order (for a table of one
+  // conversion, only those it kept).
   const std::vector<KeywordLine>& Lines() const noexcept { return lines_; }
 
   struct Match {
@@ -77,11 +77,7 @@ class KeywordTable {
 
  private:
   KeywordTable() = default;
-  void Parse(const BytePairSet* occurring);
-  // Parse for a table of one conversion, taking only the lines that can
-  // occur; false, with lines_ unfinished, when a line is malformed (Parse
-  // then finds which).
-  bool ParseWellFormed(const BytePairSet& occurring);
+  void Parse(const BytePairSet* occurring, std::string_view within);
   void BuildTrie(bool directRoot);
   std::uint32_t Insert(std::uint32_t node, std::uint32_t code);
   std::uint32_t Child(std::uint32_t node, std::uint32_t code) const noexcept;

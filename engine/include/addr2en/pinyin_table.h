@@ -73,10 +73,6 @@ class PinyinTable {
  private:
   PinyinTable() = default;
   void AddLine(std::string_view line);
-  // Adds the lines of `text` (whole lines) of the characters that are byte
-  // pairs of `needed`; false, perhaps after adding some, when `text` holds
-  // a NUL.
-  bool AddNeededLines(std::string_view text, const BytePairSet& needed);
   void Finish();
 
   // Two levels, so that a table of a few characters costs a few small blocks:
