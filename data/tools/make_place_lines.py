@@ -89,10 +89,12 @@ def read_tsv(path):
 
 
 def read_pinyin(path):
+    """Each character's readings, in table order: a character with several
+    readings has a line for each."""
     readings = {}
     for raw in path.read_bytes().decode("gbk").splitlines():
-        if raw:
-            readings[raw[0]] = raw[1:].split()
+        if raw and raw[1:]:
+            readings.setdefault(raw[0], []).append(raw[1:])
     return readings
 
 
@@ -122,6 +124,10 @@ class Speller:
             else:
                 return None
         return out
+
+    def ambiguous(self, text):
+        """Whether the pinyin table gives a character of TEXT several readings."""
+        return any(len(self.table.get(char, ())) > 1 for char in text)
 
     def spell(self, name, hint=None):
         """The name in pinyin as one word, capitalised, with an apostrophe
@@ -245,9 +251,22 @@ class Generator:
             passes = self.scanner.passes(name)
             if len(passes) == 1 and passes[0][1] is not None:
                 before, entry = passes[0]
-                if before == "" or entry.keyword in TOWN_ENDINGS:
+                if before == "" or (entry.keyword in TOWN_ENDINGS
+                                    and not self.speller.ambiguous(before)):
                     continue
             self.add_whole(name, self.english_of_name(name, hint))
+
+    def readings(self):
+        """Counties and districts whose name holds a character that the
+        pinyin table gives several readings, read as the name is read
+        (重庆 is Chongqing, not (zhong chong)qing)."""
+        for code, name, hint in self.divisions:
+            if len(code) != 6 or "族" in name:
+                continue
+            passes = self.scanner.passes(name)
+            if (len(passes) == 1 and passes[0][1] is not None and passes[0][0]
+                    and self.speller.ambiguous(passes[0][0])):
+                self.add_whole(name, self.english_of_name(name, hint))
 
     def roads(self, names):
         """Roads named after a place whose name meets a direction keyword
@@ -408,6 +427,7 @@ def generate():
     speller = Speller(read_pinyin(DATA / "py.txt"), readings)
     generator = Generator(divisions, villages, entries, speller)
     generator.towns()
+    generator.readings()
     roads = [(name, hint) for name, hint in villages if name.endswith(ROAD_ENDINGS)]
     # Roads are named after the places of the list, whether or not a
     # community of the list bears the road's name.
