@@ -64,6 +64,17 @@ DESIGNATORS = (
     ("街", "Street"),
     ("道", "Road"),
 )
+# A street line spells the text in front of it into the street's name
+# (北苏州路 Bei Suzhou Road): that text is the head of a longer street name
+# far more often than a unit of its own.
+STREET_KIND = "1"
+# Words that end the name of a building or an institution named after a
+# city (杭州大厦, 上海书城): a bare name line must not cut them off. Words in
+# the middle of such names (北京科技大学) are left out: a guard ending there
+# would cut the name all the same.
+CONTINUATIONS = ("大厦", "广场", "中心", "大学", "学院", "医院", "饭店", "酒店", "宾馆", "书城",
+                 "商城", "大酒店", "火车站", "站", "机场", "银行", "图书馆", "博物馆", "大剧院",
+                 "小区", "花园", "公园", "新村", "大楼")
 DIRECTION_ENGLISH = {"东": "East", "西": "West", "南": "South", "北": "North", "中": "Middle"}
 INITIALS = "aoe"
 HEADER = """\
@@ -78,10 +89,12 @@ def read_tsv(path):
 
 
 def read_pinyin(path):
+    """Each character's readings, in table order: a character with several
+    readings has a line for each."""
     readings = {}
     for raw in path.read_bytes().decode("gbk").splitlines():
-        if raw:
-            readings[raw[0]] = raw[1:].split()
+        if raw and raw[1:]:
+            readings.setdefault(raw[0], []).append(raw[1:])
     return readings
 
 
@@ -111,6 +124,10 @@ class Speller:
             else:
                 return None
         return out
+
+    def ambiguous(self, text):
+        """Whether the pinyin table gives a character of TEXT several readings."""
+        return any(len(self.table.get(char, ())) > 1 for char in text)
 
     def spell(self, name, hint=None):
         """The name in pinyin as one word, capitalised, with an apostrophe
@@ -193,16 +210,20 @@ class Generator:
         self.hand = {e.keyword: e for e in entries}
         self.speller = speller
         self.whole = {}  # keyword -> term, in order of addition
+        self.kinds = {}  # keyword -> kind, when not 3
         self.measures = []  # (bare name, fixes, breaks)
-        # The bare names of the provinces and prefectures, which streets are
-        # named after (湖南路, 西安路); a county's name is too often a word
-        # that longer street names end in (农大东路 holds 大东路).
+        # The bare names of the provinces, which streets are named after
+        # (湖南路, 江西路); a smaller unit's name is too often the tail of a
+        # longer street name (韶山南路 holds 山南路, 农大东路 大东路). The
+        # streets named after a prefecture are guarded with its bare name.
         self.place_names = {name[: -len(ending)] for code, name, _ in divisions
-                            if len(code) <= 4 for ending, _ in [designator_of(name)] if ending}
+                            if len(code) <= 2 for ending, _ in [designator_of(name)] if ending}
 
-    def add_whole(self, keyword, term):
+    def add_whole(self, keyword, term, kind="3"):
         if term and keyword not in self.hand and keyword not in self.whole:
             self.whole[keyword] = term
+            if kind != "3":
+                self.kinds[keyword] = kind
 
     def english_of_name(self, name, hint=None):
         """The name's English: its hand-written term if it has one, else its
@@ -230,9 +251,22 @@ class Generator:
             passes = self.scanner.passes(name)
             if len(passes) == 1 and passes[0][1] is not None:
                 before, entry = passes[0]
-                if before == "" or entry.keyword in TOWN_ENDINGS:
+                if before == "" or (entry.keyword in TOWN_ENDINGS
+                                    and not self.speller.ambiguous(before)):
                     continue
             self.add_whole(name, self.english_of_name(name, hint))
+
+    def readings(self):
+        """Counties and districts whose name holds a character that the
+        pinyin table gives several readings, read as the name is read
+        (重庆 is Chongqing, not (zhong chong)qing)."""
+        for code, name, hint in self.divisions:
+            if len(code) != 6 or "族" in name:
+                continue
+            passes = self.scanner.passes(name)
+            if (len(passes) == 1 and passes[0][1] is not None and passes[0][0]
+                    and self.speller.ambiguous(passes[0][0])):
+                self.add_whole(name, self.english_of_name(name, hint))
 
     def roads(self, names):
         """Roads named after a place whose name meets a direction keyword
@@ -253,7 +287,7 @@ class Generator:
             core = self.speller.spell(before + entry.keyword[0])
             ending_english = dict(DESIGNATORS)[rest]
             if core:
-                self.add_whole(name, f"{core} {ending_english}")
+                self.add_whole(name, f"{core} {ending_english}", STREET_KIND)
 
     def bare(self):
         """The bare names worth a line, with the lines that guard them."""
@@ -320,14 +354,22 @@ class Generator:
                 self.add_whole(name, self.guarded_english(name, bare, english, hint))
         for name, hint in self.villages:
             if name.startswith(bare) and name != bare:
-                self.add_whole(name, self.guarded_english(name, bare, english, hint))
+                kind = STREET_KIND if name.endswith(ROAD_ENDINGS) else "3"
+                self.add_whole(name, self.guarded_english(name, bare, english, hint), kind)
         for ending in ROAD_ENDINGS:
             term = dict(DESIGNATORS)[ending]
-            self.add_whole(bare + ending, f"{english} {term}")
+            self.add_whole(bare + ending, f"{english} {term}", STREET_KIND)
             if ending != "道":
                 for direction in DIRECTIONS:
                     self.add_whole(bare + direction + ending,
-                                   f"{english} {DIRECTION_ENGLISH[direction]} {term}")
+                                   f"{english} {DIRECTION_ENGLISH[direction]} {term}",
+                                   STREET_KIND)
+        for word in CONTINUATIONS:
+            hand = self.hand.get(word)
+            if hand and hand.term[:1].isupper() and "," not in hand.term:
+                self.add_whole(bare + word, f"{english} {hand.term}")
+            else:
+                self.add_whole(bare + word, self.speller.spell(bare + word))
 
     def guarded_english(self, name, bare, english, hint):
         if name in self.hand:
@@ -362,8 +404,10 @@ class Generator:
             self.add_whole(name, self.piece(*passes[0]))
 
 
-def render(lines):
-    return HEADER + "".join(f"3  {keyword}  {term}\n" for keyword, term in lines)
+def render(lines, kinds=None):
+    kinds = kinds or {}
+    return HEADER + "".join(f"{kinds.get(keyword, '3')}  {keyword}  {term}\n"
+                            for keyword, term in lines)
 
 
 def ordered(lines):
@@ -383,6 +427,7 @@ def generate():
     speller = Speller(read_pinyin(DATA / "py.txt"), readings)
     generator = Generator(divisions, villages, entries, speller)
     generator.towns()
+    generator.readings()
     roads = [(name, hint) for name, hint in villages if name.endswith(ROAD_ENDINGS)]
     # Roads are named after the places of the list, whether or not a
     # community of the list bears the road's name.
@@ -394,7 +439,7 @@ def generate():
         generator.guards(bare, english)
     generator.protect(bare_lines)
     whole = ordered(generator.whole.items())
-    return render(whole), render(sorted(bare_lines))
+    return render(whole, generator.kinds), render(sorted(bare_lines))
 
 
 def main(argv=None):

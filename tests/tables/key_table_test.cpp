@@ -112,6 +112,29 @@ constexpr Case kTellingCases[] = {
     {"上海市浦东新区,张江路", "Zhangjiang Road,Pudong New Area,Shanghai"},
     {"上海市徐汇区漕溪北路88号，1101室",
      "Room 1101,No. 88,Caoxi North Road,Xuhui District,Shanghai"},
+    {"北京市海淀区北京大学,学院路", "Xueyuan Road,Beijingdaxue,Haidian District,Beijing"},
+    {"北京市海淀区北京大学，学院路", "Xueyuan Road,Beijingdaxue,Haidian District,Beijing"},
+    // Generated lines. Towns and subdistricts that a keyword inside their
+    // name would cut apart are whole names.
+    {"吉林省延边朝鲜族自治州安图县二道白河镇",
+     "Erdaobaihe Town,Antu County,Yanbian Korean Autonomous Prefecture,Jilin Province"},
+    {"重庆市渝中区两路口街道", "Lianglukou Subdistrict,Yuzhong District,Chongqing"},
+    // A province, prefecture or municipality typed without its designator
+    // is a part of its own, and so is what stands before it.
+    {"长沙天心区", "Tianxin District,Changsha"},
+    {"山东济南历下区芙蓉街", "Furong Street,Lixia District,Jinan,Shandong"},
+    {"上海 宝山区", "Baoshan District,Shanghai"},
+    {"湖南长沙县", "Changsha County,Hunan"},
+    // The names that begin with a bare name keep it: the full name, a
+    // county, a village, a street and a building named after the city.
+    {"湖南省长沙市天心区", "Tianxin District,Changsha City,Hunan Province"},
+    {"长沙县黄兴镇长沙村", "Changsha Village,Huangxing Town,Changsha County"},
+    {"山东省青岛市市南区济南路", " Jinan Road,Shinan District,Qingdao City,Shandong Province"},
+    {"杭州市武林广场1号杭州大厦5楼", "Floor 5,Hangzhou Building,No. 1,Wulin Plaza,Hangzhou City"},
+    // A street named after a province is no direction street, and a street
+    // line spells the text before it into the street's name.
+    {"南京市鼓楼区湖南路158号", "No. 158, Hunan Road,Gulou District,Nanjing City"},
+    {"上海市虹口区北苏州路250号", "No. 250,Bei Suzhou Road,Hongkou District,Shanghai"},
 };
 
 TEST(ShippedKeyTable, ConvertsTellingAddresses) { ExpectConverts(kTellingCases); }
