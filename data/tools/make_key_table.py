@@ -7,7 +7,9 @@ The source is UTF-8: one keyword line per line as "KIND KEYWORD TERM...",
 separated by blanks or tabs, with blank lines and "#" comments between them.
 A keyword holding a range "{A-B}" stands for one line per number from A to
 B, with "{}" in its term replaced by the number: "1 {1-3}巷 Lane {}" is
-"1 1巷 Lane 1", "1 2巷 Lane 2" and "1 3巷 Lane 3". A line "= PREFIX STEM
+"1 1巷 Lane 1", "1 2巷 Lane 2" and "1 3巷 Lane 3"; bounds written in
+full-width digits ("{１-３}") put full-width digits in the keywords and
+ASCII ones in the terms. A line "= PREFIX STEM
 READING" stands for every line whose keyword begins with STEM and whose term
 begins in lower case, with PREFIX put in front of the keyword and READING in
 front of the term: with "1 园路 yuan Road", "= 花 园 Hua" is
@@ -39,6 +41,7 @@ DEFAULT_OUTPUT = DATA / "key.txt"
 TRIMMED = "".join(chr(b) for b in range(0x21))
 
 RANGE = re.compile(r"\{(\d+)-(\d+)\}")
+FULL_WIDTH = str.maketrans("0123456789", "０１２３４５６７８９")
 
 # The commas users type between the parts of an address. Each keyword gets a
 # twin line per comma, the keyword with the comma glued to it, so that a comma
@@ -125,8 +128,12 @@ def read_items(text, folder, include, origin, faults):
         if len(ranges) > 1 or first > last:
             faults.append(f"line {number}: want one range {{A-B}} with A <= B in {keyword}")
             continue
+        # Bounds written in full-width digits (１２) give keywords in
+        # full-width digits, as people type them; the term keeps ASCII ones.
+        wide = not ranges[0][0].isascii()
         for n in range(first, last + 1):
-            items.append(Entry(number, kind, RANGE.sub(str(n), keyword),
+            written = str(n).translate(FULL_WIDTH) if wide else str(n)
+            items.append(Entry(number, kind, RANGE.sub(written, keyword),
                                term.replace("{}", str(n)), origin))
     return items
 

@@ -75,6 +75,17 @@ STREET_KIND = "1"
 CONTINUATIONS = ("大厦", "广场", "中心", "大学", "学院", "医院", "饭店", "酒店", "宾馆", "书城",
                  "商城", "大酒店", "火车站", "站", "机场", "银行", "图书馆", "博物馆", "大剧院",
                  "小区", "花园", "公园", "新村", "大楼")
+# The commonest names of universities, colleges and hospitals named after a
+# place (北京科技大学, 广州美术学院, 长沙市第一人民医院 is 长沙 and more):
+# the bare name's guard spans the whole name, which a cut after the middle
+# word would split.
+INSTITUTIONS = tuple(
+    [middle + ending for middle in ("科技", "师范", "理工", "交通", "财经", "外国语", "医科",
+                                    "农业", "工业", "美术", "体育", "民族", "中医药", "工商",
+                                    "信息", "城市", "职业技术")
+     for ending in ("大学", "学院")]
+    + [middle + "医院" for middle in ("人民", "第一人民", "第二人民", "中心", "儿童", "中医",
+                                      "肿瘤")])
 DIRECTION_ENGLISH = {"东": "East", "西": "West", "南": "South", "北": "North", "中": "Middle"}
 INITIALS = "aoe"
 HEADER = """\
@@ -364,6 +375,10 @@ class Generator:
                     self.add_whole(bare + direction + ending,
                                    f"{english} {DIRECTION_ENGLISH[direction]} {term}",
                                    STREET_KIND)
+        for word in INSTITUTIONS:
+            spelled = self.speller.spell(word)
+            if spelled:
+                self.add_whole(bare + word, f"{english} {spelled}")
         for word in CONTINUATIONS:
             hand = self.hand.get(word)
             if hand and hand.term[:1].isupper() and "," not in hand.term:

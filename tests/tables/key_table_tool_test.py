@@ -92,6 +92,14 @@ class WritesAcceptedLines(unittest.TestCase):
              ("新村路", "Xincun Road"), ("园路", "yuan Road")],
         )
 
+    def test_a_range_in_full_width_digits_writes_them_and_keeps_ascii_in_the_term(self):
+        entries, faults = tool.parse("3 {９-１１}楼 Floor {}\n")
+        self.assertEqual(faults + tool.check(entries), [])
+        self.assertEqual(
+            [(entry.keyword, entry.term) for entry in entries if entry.keyword[-1] not in ",，"],
+            [("９楼", "Floor 9"), ("１０楼", "Floor 10"), ("１１楼", "Floor 11")],
+        )
+
     def test_a_comma_typed_after_a_keyword_goes_with_it(self):
         # The twins stand right above their keyword, which they begin, and
         # a comma line gets no twin of its own.
