@@ -349,6 +349,22 @@ class Generator:
         return (len(passes) == 1 and passes[0][1] is not None and passes[0][0] == ""
                 and passes[0][1].keyword == rest and passes[0][1].term[:1].isupper())
 
+    def region_guards(self):
+        """Universities and buildings named after a region whose bare name
+        has a hand-written line (广西民族大学 beside 广西): spelled in pinyin,
+        as such names are (Guangxi Minzudaxue, not Guangxi Zhuang ...)."""
+        for code, name, _ in self.divisions:
+            if len(code) != 2:
+                continue
+            for end in range(2, len(name)):
+                bare = name[:end]
+                entry = self.hand.get(bare)
+                if entry and entry.kind == "3":
+                    english = self.speller.spell(bare)
+                    if english:
+                        self.institution_guards(bare, english)
+                    break
+
     def bare_english(self, full):
         term = self.english_of_name(full)
         if not term:
@@ -375,16 +391,19 @@ class Generator:
                     self.add_whole(bare + direction + ending,
                                    f"{english} {DIRECTION_ENGLISH[direction]} {term}",
                                    STREET_KIND)
-        for word in INSTITUTIONS:
-            spelled = self.speller.spell(word)
-            if spelled:
-                self.add_whole(bare + word, f"{english} {spelled}")
-        for word in CONTINUATIONS:
+        self.institution_guards(bare, english)
+
+    def institution_guards(self, bare, english):
+        """Whole lines for the universities, hospitals and buildings named
+        after a place: the term of the word where the table has one (大厦
+        Building), else its pinyin."""
+        for word in INSTITUTIONS + CONTINUATIONS:
             hand = self.hand.get(word)
             if hand and hand.term[:1].isupper() and "," not in hand.term:
                 self.add_whole(bare + word, f"{english} {hand.term}")
             else:
-                self.add_whole(bare + word, self.speller.spell(bare + word))
+                spelled = self.speller.spell(word)
+                self.add_whole(bare + word, spelled and f"{english} {spelled}")
 
     def guarded_english(self, name, bare, english, hint):
         if name in self.hand:
@@ -452,6 +471,7 @@ def generate():
     bare_lines = generator.bare()
     for bare, english in bare_lines:
         generator.guards(bare, english)
+    generator.region_guards()
     generator.protect(bare_lines)
     whole = ordered(generator.whole.items())
     return render(whole, generator.kinds), render(sorted(bare_lines))

@@ -214,6 +214,9 @@ constexpr Case kBareNames[] = {
     {"杭州市武林广场1号杭州大厦5楼", "Floor 5,Hangzhou Building,No. 1,Wulin Plaza,Hangzhou City"},
     {"北京 海淀区 学院路30号 北京科技大学 8号楼",
      "Building 8,Beijing Kejidaxue,No. 30,Xueyuan Road,Haidian District,Beijing"},
+    // A university named after a region is spelled, not put in English.
+    {"广西南宁市大学东路188号 广西民族大学",
+     "Guangxi Minzudaxue,No. 188,Daxue East Road,Nanning City,Guangxi"},
 };
 
 TEST(ShippedKeyTable, SplitsBareNamesOfProvincesAndCities) { ExpectConverts(kBareNames); }
