@@ -18,7 +18,9 @@ The output is GBK, one "<kind><keyword> <term>" line each, in source order,
 with LF line ends. Every keyword but a comma is written three times: with an
 ASCII comma glued to it, with a full-width comma glued to it, then alone.
 With --check the output file is compared with what would be written and
-nothing is written. See data/README.md for the table's rules.
+nothing is written. Run on the shipped keywords.txt, it first writes (or
+checks) the generated place lines that the source pulls in
+(make_place_lines.py). See data/README.md for the table's rules.
 
 The source is refused (exit status 1, a message per fault) when a line does
 not parse, a keyword is not GBK or appears twice, a keyword stands after
@@ -31,6 +33,8 @@ import argparse
 import re
 import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 DATA = Path(__file__).resolve().parent.parent
 DEFAULT_SOURCE = DATA / "keywords.txt"
@@ -271,6 +275,14 @@ def main(argv=None):
     parser.add_argument("--check", action="store_true",
                         help="compare the output file with the source instead of writing it")
     args = parser.parse_args(argv)
+
+    # The generated place lines depend on the hand-written ones: the shipped
+    # source regenerates (or checks) them first, so that one run keeps both
+    # in step.
+    if args.source.resolve() == DEFAULT_SOURCE:
+        import make_place_lines
+        if make_place_lines.main(["--check"] if args.check else []) != 0:
+            return 1
 
     entries, faults = parse(args.source.read_text(encoding="utf-8"), args.source.parent)
     faults += check(entries)

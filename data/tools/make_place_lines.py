@@ -75,6 +75,17 @@ STREET_KIND = "1"
 CONTINUATIONS = ("大厦", "广场", "中心", "大学", "学院", "医院", "饭店", "酒店", "宾馆", "书城",
                  "商城", "大酒店", "火车站", "站", "机场", "银行", "图书馆", "博物馆", "大剧院",
                  "小区", "花园", "公园", "新村", "大楼")
+# The commonest names of universities, colleges and hospitals named after a
+# place (北京科技大学, 广州美术学院, 长沙市第一人民医院 is 长沙 and more):
+# the bare name's guard spans the whole name, which a cut after the middle
+# word would split.
+INSTITUTIONS = tuple(
+    [middle + ending for middle in ("科技", "师范", "理工", "交通", "财经", "外国语", "医科",
+                                    "农业", "工业", "美术", "体育", "民族", "中医药", "工商",
+                                    "信息", "城市", "职业技术")
+     for ending in ("大学", "学院")]
+    + [middle + "医院" for middle in ("人民", "第一人民", "第二人民", "中心", "儿童", "中医",
+                                      "肿瘤")])
 DIRECTION_ENGLISH = {"东": "East", "西": "West", "南": "South", "北": "North", "中": "Middle"}
 INITIALS = "aoe"
 HEADER = """\
@@ -338,6 +349,22 @@ class Generator:
         return (len(passes) == 1 and passes[0][1] is not None and passes[0][0] == ""
                 and passes[0][1].keyword == rest and passes[0][1].term[:1].isupper())
 
+    def region_guards(self):
+        """Universities and buildings named after a region whose bare name
+        has a hand-written line (广西民族大学 beside 广西): spelled in pinyin,
+        as such names are (Guangxi Minzudaxue, not Guangxi Zhuang ...)."""
+        for code, name, _ in self.divisions:
+            if len(code) != 2:
+                continue
+            for end in range(2, len(name)):
+                bare = name[:end]
+                entry = self.hand.get(bare)
+                if entry and entry.kind == "3":
+                    english = self.speller.spell(bare)
+                    if english:
+                        self.institution_guards(bare, english)
+                    break
+
     def bare_english(self, full):
         term = self.english_of_name(full)
         if not term:
@@ -364,12 +391,19 @@ class Generator:
                     self.add_whole(bare + direction + ending,
                                    f"{english} {DIRECTION_ENGLISH[direction]} {term}",
                                    STREET_KIND)
-        for word in CONTINUATIONS:
+        self.institution_guards(bare, english)
+
+    def institution_guards(self, bare, english):
+        """Whole lines for the universities, hospitals and buildings named
+        after a place: the term of the word where the table has one (大厦
+        Building), else its pinyin."""
+        for word in INSTITUTIONS + CONTINUATIONS:
             hand = self.hand.get(word)
             if hand and hand.term[:1].isupper() and "," not in hand.term:
                 self.add_whole(bare + word, f"{english} {hand.term}")
             else:
-                self.add_whole(bare + word, self.speller.spell(bare + word))
+                spelled = self.speller.spell(word)
+                self.add_whole(bare + word, spelled and f"{english} {spelled}")
 
     def guarded_english(self, name, bare, english, hint):
         if name in self.hand:
@@ -437,6 +471,7 @@ def generate():
     bare_lines = generator.bare()
     for bare, english in bare_lines:
         generator.guards(bare, english)
+    generator.region_guards()
     generator.protect(bare_lines)
     whole = ordered(generator.whole.items())
     return render(whole, generator.kinds), render(sorted(bare_lines))

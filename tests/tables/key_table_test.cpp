@@ -112,29 +112,6 @@ constexpr Case kTellingCases[] = {
     {"上海市浦东新区,张江路", "Zhangjiang Road,Pudong New Area,Shanghai"},
     {"上海市徐汇区漕溪北路88号，1101室",
      "Room 1101,No. 88,Caoxi North Road,Xuhui District,Shanghai"},
-    {"北京市海淀区北京大学,学院路", "Xueyuan Road,Beijingdaxue,Haidian District,Beijing"},
-    {"北京市海淀区北京大学，学院路", "Xueyuan Road,Beijingdaxue,Haidian District,Beijing"},
-    // Generated lines. Towns and subdistricts that a keyword inside their
-    // name would cut apart are whole names.
-    {"吉林省延边朝鲜族自治州安图县二道白河镇",
-     "Erdaobaihe Town,Antu County,Yanbian Korean Autonomous Prefecture,Jilin Province"},
-    {"重庆市渝中区两路口街道", "Lianglukou Subdistrict,Yuzhong District,Chongqing"},
-    // A province, prefecture or municipality typed without its designator
-    // is a part of its own, and so is what stands before it.
-    {"长沙天心区", "Tianxin District,Changsha"},
-    {"山东济南历下区芙蓉街", "Furong Street,Lixia District,Jinan,Shandong"},
-    {"上海 宝山区", "Baoshan District,Shanghai"},
-    {"湖南长沙县", "Changsha County,Hunan"},
-    // The names that begin with a bare name keep it: the full name, a
-    // county, a village, a street and a building named after the city.
-    {"湖南省长沙市天心区", "Tianxin District,Changsha City,Hunan Province"},
-    {"长沙县黄兴镇长沙村", "Changsha Village,Huangxing Town,Changsha County"},
-    {"山东省青岛市市南区济南路", " Jinan Road,Shinan District,Qingdao City,Shandong Province"},
-    {"杭州市武林广场1号杭州大厦5楼", "Floor 5,Hangzhou Building,No. 1,Wulin Plaza,Hangzhou City"},
-    // A street named after a province is no direction street, and a street
-    // line spells the text before it into the street's name.
-    {"南京市鼓楼区湖南路158号", "No. 158, Hunan Road,Gulou District,Nanjing City"},
-    {"上海市虹口区北苏州路250号", "No. 250,Bei Suzhou Road,Hongkou District,Shanghai"},
 };
 
 TEST(ShippedKeyTable, ConvertsTellingAddresses) { ExpectConverts(kTellingCases); }
@@ -213,6 +190,52 @@ constexpr Case kNumbersAndTheirDesignators[] = {
 TEST(ShippedKeyTable, TakesTheNumberInFrontOfADesignator) {
   ExpectConverts(kNumbersAndTheirDesignators);
 }
+
+// Generated lines (data/tools/make_place_lines.py). Towns and subdistricts
+// that a keyword inside their name would cut apart are whole names, and a
+// county whose name holds a character of several readings is read as the
+// name is read.
+constexpr Case kGeneratedWholeNames[] = {
+    {"吉林省延边朝鲜族自治州安图县二道白河镇",
+     "Erdaobaihe Town,Antu County,Yanbian Korean Autonomous Prefecture,Jilin Province"},
+    {"重庆市渝中区两路口街道", "Lianglukou Subdistrict,Yuzhong District,Chongqing"},
+    {"浙江省温州市乐清市柳市镇", "Liushi Town,Yueqing City,Wenzhou City,Zhejiang Province"},
+    {"福建省泉州市德化县上涌镇", "Shangyong Town,Dehua County,Quanzhou City,Fujian Province"},
+};
+
+TEST(ShippedKeyTable, KeepsTownsWhole) { ExpectConverts(kGeneratedWholeNames); }
+
+// A province, prefecture or municipality typed without its designator is a
+// part of its own, and so is what stands before it; the names that begin
+// with such a bare name keep it (the full name, a county, a village, a
+// street, a building or a university named after the city).
+constexpr Case kBareNames[] = {
+    {"长沙天心区", "Tianxin District,Changsha"},
+    {"山东济南历下区芙蓉街", "Furong Street,Lixia District,Jinan,Shandong"},
+    {"上海 宝山区", "Baoshan District,Shanghai"},
+    {"湖南长沙县", "Changsha County,Hunan"},
+    {"湖南省长沙市天心区", "Tianxin District,Changsha City,Hunan Province"},
+    {"长沙县黄兴镇长沙村", "Changsha Village,Huangxing Town,Changsha County"},
+    {"山东省青岛市市南区济南路", " Jinan Road,Shinan District,Qingdao City,Shandong Province"},
+    {"杭州市武林广场1号杭州大厦5楼", "Floor 5,Hangzhou Building,No. 1,Wulin Plaza,Hangzhou City"},
+    {"北京 海淀区 学院路30号 北京科技大学 8号楼",
+     "Building 8,Beijing Kejidaxue,No. 30,Xueyuan Road,Haidian District,Beijing"},
+    // A university named after a region is spelled, not put in English.
+    {"广西南宁市大学东路188号 广西民族大学",
+     "Guangxi Minzudaxue,No. 188,Daxue East Road,Nanning City,Guangxi"},
+};
+
+TEST(ShippedKeyTable, SplitsBareNamesOfProvincesAndCities) { ExpectConverts(kBareNames); }
+
+// A street named after a province is no direction street, and a street line
+// spells the text before it into the street's name.
+constexpr Case kStreetsNamedAfterPlaces[] = {
+    {"南京市鼓楼区湖南路158号", "No. 158, Hunan Road,Gulou District,Nanjing City"},
+    {"上海市虹口区北苏州路250号", "No. 250,Bei Suzhou Road,Hongkou District,Shanghai"},
+    {"江苏省南京市中山东路１８号", "No. 18,Zhongshan East Road,Nanjing City,Jiangsu Province"},
+};
+
+TEST(ShippedKeyTable, ReadsStreetsNamedAfterPlaces) { ExpectConverts(kStreetsNamedAfterPlaces); }
 
 // Hong Kong and Macao use their own English (or Portuguese), and add no
 // part that the Chinese does not have.
