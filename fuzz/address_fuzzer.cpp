@@ -9,12 +9,14 @@
 #include <string_view>
 
 #include "addr2en/converter.h"
-#include "addr2en/keyword_table.h"
-#include "addr2en/line_list.h"
-#include "addr2en/pinyin_table.h"
+#include "address_converter.h"
 #include "fuzz_input.h"
+#include "keyword_table.h"
+#include "line_list.h"
 #include "outcome.h"
+#include "pinyin_table.h"
 #include "scratch_dir.h"
+#include "text.h"
 
 namespace {
 
@@ -30,6 +32,14 @@ std::string CollapseCommas(std::string_view text) {
     out += c;
   }
   return out;
+}
+
+// The batch road's conversion of one address with tables already loaded.
+std::string ConvertAddress(const KeywordTable& keywords, LazyPinyinTable& pinyin,
+                           std::string_view address) {
+  std::string english;
+  AddressConverter(keywords, pinyin).Append(address, english);
+  return english;
 }
 
 // The most bytes one conversion may write when it makes at most one pass

@@ -19,6 +19,7 @@
 #include "addr2en/gbk.h"
 #include "command.h"
 #include "options.h"
+#include "pinyin_table.h"
 #include "support/reference_model.h"
 #include "support/test_support.h"
 #include "transcoder.h"
@@ -221,8 +222,8 @@ TEST(EngineRoads, TablesIndexedForOneAddressAgreeWithWholeTablesAndTheModel) {
     const std::string pyPath = dir.Write("py.txt", pyFile);
     const auto keyLines = reference::SplitLines(keyFile);
     const auto pyLines = reference::SplitLines(pyFile);
-    const KeywordTable wholeKeys = KeywordTable::Load(keyPath);
-    LazyPinyinTable wholePinyin(pyPath);
+    const Tables wholeTables(pyPath, keyPath);
+    Converter wholeConverter(wholeTables);
     const PinyinTable wholePinyinTable = PinyinTable::Load(pyPath);
     for (int i = 0; i < 25; ++i) {
       const std::string address = tables.Text(i < 20 ? 10 : 200);
@@ -240,7 +241,7 @@ TEST(EngineRoads, TablesIndexedForOneAddressAgreeWithWholeTablesAndTheModel) {
         perCall = error.what();
       }
       try {
-        whole = ConvertAddress(wholeKeys, wholePinyin, address);
+        whole = test::Converted(wholeConverter, address);
       } catch (const EConvertError& error) {
         whole = error.what();
       }
@@ -293,8 +294,8 @@ TEST(EngineRoads, TablesReadInBlocksAgreeWithTablesReadWhole) {
     if (round % 6 == 4) key += malformed[below(malformed.size())];
     const std::string pyPath = dir.Write("py.txt", py);
     const std::string keyPath = dir.Write("key.txt", key);
-    const KeywordTable wholeKeys = KeywordTable::Load(keyPath);
-    LazyPinyinTable wholePinyin(pyPath);
+    const Tables wholeTables(pyPath, keyPath);
+    Converter wholeConverter(wholeTables);
     const PinyinTable wholePinyinTable = PinyinTable::Load(pyPath);
     for (int i = 0; i < 20; ++i) {
       std::string address;
@@ -307,7 +308,7 @@ TEST(EngineRoads, TablesReadInBlocksAgreeWithTablesReadWhole) {
         }
       };
       ASSERT_EQ(outcome([&] { return AddressToEnglish(pyPath, keyPath, address); }),
-                outcome([&] { return ConvertAddress(wholeKeys, wholePinyin, address); }))
+                outcome([&] { return test::Converted(wholeConverter, address); }))
           << round;
       ASSERT_EQ(HanziToPinyin(pyPath, address), wholePinyinTable.Transliterate(address));
     }
@@ -373,8 +374,8 @@ TEST(EngineRoads, BatchInChunksKeepsOrderAndStopsAtTheFirstFailure) {
   const std::string tableDir = dir.path().string() + "/";
   dir.Write("key.txt", tables.KeyFile(true));
   dir.Write("py.txt", tables.PinyinFile());
-  const KeywordTable keywords = KeywordTable::Load(tableDir + "key.txt");
-  LazyPinyinTable pinyin(tableDir + "py.txt");
+  const Tables tablesRead(tableDir + "py.txt", tableDir + "key.txt");
+  Converter converter(tablesRead);
   cli::Transcoder transcoder;
   std::vector<std::string> lines;
   std::vector<std::string> results;
@@ -385,7 +386,7 @@ TEST(EngineRoads, BatchInChunksKeepsOrderAndStopsAtTheFirstFailure) {
     lines.push_back(transcoder.ToUtf8(address));
     const auto gb = transcoder.ToGb18030(lines.back());
     ASSERT_TRUE(gb.has_value());
-    results.push_back(transcoder.ToUtf8(ConvertAddress(keywords, pinyin, *gb)) + "\n");
+    results.push_back(transcoder.ToUtf8(test::Converted(converter, *gb)) + "\n");
   }
   for (const std::size_t bad :
        {std::size_t{0}, std::size_t{20000}, std::size_t{33000}, std::size_t{90000}}) {

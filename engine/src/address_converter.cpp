@@ -1,9 +1,9 @@
-#include "addr2en/address_converter.h"
+#include "address_converter.h"
 
 #include <algorithm>
 
-#include "addr2en/converter.h"
-#include "addr2en/text.h"
+#include "pinyin_table.h"
+#include "text.h"
 
 namespace addr2en {
 

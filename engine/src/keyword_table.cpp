@@ -1,12 +1,12 @@
-#include "addr2en/keyword_table.h"
+#include "keyword_table.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "addr2en/errors.h"
 #include "addr2en/gbk.h"
-#include "addr2en/text.h"
 #include "table_lines.h"
+#include "text.h"
 
 namespace addr2en {
 namespace {

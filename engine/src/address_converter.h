@@ -8,26 +8,20 @@
 #include <utility>
 #include <vector>
 
-#include "addr2en/keyword_table.h"
+#include "keyword_table.h"
 
 namespace addr2en {
 
 class LazyPinyinTable;
 
-// Converts addresses with tables already loaded, keeping its working buffers
-// from one address to the next, so that a batch of millions of addresses
-// allocates nothing per address once the buffers have grown.
+// The conversion itself, behind Converter (addr2en/converter.h) and
+// AddressToEnglish, with the tables they loaded.
 class AddressConverter {
  public:
   AddressConverter(const KeywordTable& keywords, LazyPinyinTable& pinyin) noexcept
       : keywords_(keywords), pinyin_(pinyin) {}
 
-  // Appends the English of `address` to `out`: the address is cut at the
-  // keyword that begins first in what is left; each piece is put in front of
-  // those made before, joined by ","; runs of commas collapse to one. An
-  // empty address appends nothing. Raises EConvertError (malformed keyword
-  // line, non-empty address only) and EFOpenError (pinyin table, at the
-  // first piece that needs it), in that order; `out` is then unchanged.
+  // As Converter::Append.
   void Append(std::string_view address, std::string& out);
 
  private:

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "addr2en/byte_pair_set.h"
-#include "addr2en/line_list.h"
+#include "byte_pair_set.h"
+#include "line_list.h"
 
 namespace addr2en {
 
