@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "addr2en/converter.h"
 #include "keyword_table.h"
 
 namespace addr2en {
@@ -21,8 +22,9 @@ class AddressConverter {
   AddressConverter(const KeywordTable& keywords, LazyPinyinTable& pinyin) noexcept
       : keywords_(keywords), pinyin_(pinyin) {}
 
-  // As Converter::Append.
-  void Append(std::string_view address, std::string& out);
+  // As Converter::Append; a trace's lines are indexes into
+  // keywords.Lines().
+  void Append(std::string_view address, std::string& out, ConversionTrace* trace = nullptr);
 
  private:
   // Short copies are made sixteen bytes at a time, so both ends of a copy
@@ -57,6 +59,9 @@ class AddressConverter {
     ++size_;
   }
   void AppendPinyin(std::string_view text);
+  // A part of its own: pinyin of `text` trimmed, or nothing when that is empty.
+  void AppendPinyinPart(std::string_view text);
+  void EndPart(std::size_t start) { pieces_.emplace_back(start, size_ - start); }
 
   const KeywordTable& keywords_;
   LazyPinyinTable& pinyin_;

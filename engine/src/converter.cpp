@@ -34,14 +34,18 @@ Tables::Tables(Tables&&) noexcept = default;
 Tables& Tables::operator=(Tables&&) noexcept = default;
 
 Converter::Converter(const Tables& tables)
-    : converter_(
-          std::make_unique<AddressConverter>(tables.loaded_->keywords, tables.loaded_->pinyin)) {}
+    : keywords_(&tables.loaded_->keywords),
+      converter_(std::make_unique<AddressConverter>(*keywords_, tables.loaded_->pinyin)) {}
 Converter::~Converter() = default;
 Converter::Converter(Converter&&) noexcept = default;
 Converter& Converter::operator=(Converter&&) noexcept = default;
 
-void Converter::Append(std::string_view address, std::string& out) {
-  converter_->Append(address, out);
+void Converter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
+  converter_->Append(address, out, trace);
+  if (trace == nullptr) return;
+  for (PassTrace& pass : trace->passes) {
+    if (pass.line != PassTrace::kNoLine) pass.lineText = keywords_->Lines()[pass.line].text;
+  }
 }
 
 }  // namespace addr2en

@@ -19,15 +19,20 @@ enum TKeywordKind : int {
   kkReplace = 0,     // the English term alone; the text before is dropped
   kkTermAfter = 1,   // pinyin of the text before, a blank, the term
   kkTermBefore = 2,  // the term, a blank, pinyin of the text before
+  kkName = 3,        // the term as a part of its own; the text before, a part after it
+  kkNumbered = 4,    // the term, a blank, the number ending the text before; the rest a part
+  kkLabel = 5,       // no part of its own; the text before, a part
+  kkCountry = 6,     // as kkName, and the country: a trailing postcode goes before it
 };
 
 // One parsed keyword line. The views point into the table that holds it,
 // which has at least kTermSlack readable bytes after every term.
 inline constexpr std::size_t kTermSlack = 16;
 struct KeywordLine {
-  int kind = 0;  // the kind digit, 0-9; 3-9 make an empty piece
+  int kind = 0;  // the kind digit, 0-9; 7-9 make an empty piece
   std::string_view keyword;
   std::string_view term;
+  std::string_view text;  // the whole line, as in the file
 };
 
 // The keyword table: one keyword line per line of the file,
@@ -54,8 +59,9 @@ class KeywordTable {
   // check is the caller's to make at the first pass.
   void CheckWellFormed() const;
 
-  // The well-formed lines with a keyword, in file order (for a table of one
-  // conversion, only those it kept).
+  // The keyword lines, in file order: for a whole table one per line of the
+  // file (a malformed line as an empty one, kind 0), so that an index is a
+  // line number; for a table of one conversion only the lines it kept.
   const std::vector<KeywordLine>& Lines() const noexcept { return lines_; }
 
   struct Match {

@@ -92,17 +92,34 @@ void PinyinTable::Finish() {
   indexes_.clear();
   std::vector<std::uint64_t> spanOf;
   spanOf.reserve(contributions_.size());
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   for (std::string& contribution : contributions_) {
-    if (contribution.find(' ') != std::string::npos) contribution = '(' + contribution + ')';
-    spanOf.push_back((static_cast<std::uint64_t>(packed_.size()) << 32) |
-                     (contribution.size() + 1));
+    const bool several = contribution.find(' ') != std::string::npos;
+    if (several) contribution = '(' + contribution + ')';
+    std::uint64_t span = (static_cast<std::uint64_t>(packed_.size()) << 32) |
+                         ((contribution.size() + 1) & kSpanLength);
+    if (!contribution.empty() && !several) {
+      const char first = contribution.front();
+      if (first == 'a' || first == 'o' || first == 'e') span |= kSpanVowelStart;
+      if (isLetter(contribution.back())) span |= kSpanLetterEnd;
+    }
+    spanOf.push_back(span);
     packed_ += contribution;
     longest_ = std::max(longest_, contribution.size());
   }
   packed_.append(16, '\0');
   spans_.resize(slots_.size());
-  for (std::size_t k = 0; k < slots_.size(); ++k) {
-    if (slots_[k] != 0) spans_[k] = spanOf[slots_[k] - 1];
+  for (unsigned lead = 0; lead < 256; ++lead) {
+    const std::uint32_t block = leadBlock_[lead];
+    if (block == 0) continue;
+    // Apostrophes go between the syllables of Chinese characters only, not
+    // next to the marks, full-width letters and digits of rows A1-A9.
+    const bool chinese = lead < 0xA1 || lead > 0xA9;
+    for (std::size_t k = (block - 1) * 256; k < block * 256; ++k) {
+      if (slots_[k] == 0) continue;
+      spans_[k] = spanOf[slots_[k] - 1];
+      if (!chinese) spans_[k] &= ~(kSpanVowelStart | kSpanLetterEnd);
+    }
   }
 }
 
@@ -116,12 +133,17 @@ char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noe
   const std::size_t size = text.size();
   char* dst = out;
   const char* const packed = packed_.data();
+  // A syllable that begins with a, o or e right after a spelled-out
+  // character that ends in a letter gets an apostrophe, so that the
+  // syllables read as they are: Xi'an, not Xian.
+  bool afterSyllable = false;
   for (std::size_t i = 0; i < size;) {
     const auto lead = static_cast<unsigned char>(text[i]);
     // Bytes below 0x81 are one-byte characters, never looked up.
     if (lead < 0x81) {
       *dst++ = static_cast<char>(lead);
       ++i;
+      afterSyllable = false;
       continue;
     }
     const std::size_t length = CharLengthAt(text, i);
@@ -130,8 +152,10 @@ char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noe
       const std::uint64_t span =
           block == 0 ? 0 : spans_[(block - 1) * 256 + static_cast<unsigned char>(text[i + 1])];
       if (span != 0) {
+        if (afterSyllable && (span & kSpanVowelStart) != 0) *dst++ = '\'';
+        afterSyllable = (span & kSpanLetterEnd) != 0;
         const char* from = packed + (span >> 32);
-        const std::size_t count = (span & 0xFFFFFFFF) - 1;
+        const std::size_t count = (span & kSpanLength) - 1;
         if (count <= 16) {
           std::memcpy(dst, from, 16);
         } else {
@@ -143,6 +167,7 @@ char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noe
       }
     }
     // A character the table does not list is kept as it is, never dropped.
+    afterSyllable = false;
     std::memcpy(dst, text.data() + i, length);
     dst += length;
     i += length;

@@ -4,9 +4,11 @@
 // table files are GBK/GB18030 bytes; characters are divided as CharLengthAt
 // (addr2en/gbk.h) does. Failures are the exceptions of addr2en/errors.h.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace addr2en {
 
@@ -27,6 +29,22 @@ std::string AddressToEnglish(const std::string& pyPath, const std::string& keyPa
                              const std::string& address);
 
 class AddressConverter;  // the engine's own
+class KeywordTable;
+
+// What one pass of a conversion did, for a reader who wants to know why an
+// address came out as it did.
+struct PassTrace {
+  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+  std::size_t line = kNoLine;  // the winning line of the keyword table, from 0; kNoLine: none
+  std::string before;          // the text before the keyword (with no winner: all that was left)
+  std::vector<std::string> parts;  // the parts the pass made, in the order of the English
+  std::string lineText;            // the winning line as in the file
+};
+
+struct ConversionTrace {
+  std::string postcode;  // the trailing postcode taken off, in ASCII digits; empty: none
+  std::vector<PassTrace> passes;
+};
 
 // Both tables of a batch: the keyword table read and indexed once, when it
 // is made; the pinyin table read the first time a conversion needs it.
@@ -57,12 +75,14 @@ class Converter {
   Converter& operator=(Converter&&) noexcept;
 
   // Appends to `out` what AddressToEnglish gives for `address` with these
-  // tables. Raises EConvertError (malformed keyword line, non-empty address
-  // only), then EFOpenError (pinyin table, at the first piece that needs
-  // it); `out` is then unchanged.
-  void Append(std::string_view address, std::string& out);
+  // tables; with `trace`, also records there what each pass did. Raises
+  // EConvertError (malformed keyword line, non-empty address only), then
+  // EFOpenError (pinyin table, at the first piece that needs it); `out` is
+  // then unchanged.
+  void Append(std::string_view address, std::string& out, ConversionTrace* trace = nullptr);
 
  private:
+  const KeywordTable* keywords_;
   std::unique_ptr<AddressConverter> converter_;
 };
 
