@@ -17,17 +17,11 @@
 #include <string>
 #include <string_view>
 
-#include "addr2en/address_converter.h"
 #include "addr2en/converter.h"
 #include "addr2en/errors.h"
-#include "addr2en/keyword_table.h"
 #include "page_text.h"
 
 namespace {
-
-using addr2en::AddressConverter;
-using addr2en::KeywordTable;
-using addr2en::LazyPinyinTable;
 
 // Paths as the user sees them in a message ("Cannot open file key.txt.").
 constexpr const char* kKeyPath = "key.txt";
@@ -37,40 +31,39 @@ constexpr const char* kPyPath = "py.txt";
 // conversion needs them and kept until the page replaces a file. Reading
 // them afresh for every address would give the same results (the files
 // change only through the page), only slower.
-class Tables {
+class Session {
  public:
-  AddressConverter& Converter() {
+  addr2en::Converter& Converter() {
     if (!converter_) {
-      keywords_.emplace(KeywordTable::Load(kKeyPath));
-      pinyin_.emplace(kPyPath);
-      converter_.emplace(*keywords_, *pinyin_);
+      tables_.emplace(kPyPath, kKeyPath);
+      converter_.emplace(*tables_);
     }
     return *converter_;
   }
 
-  // Reads both tables now, not at the first conversion that needs them. A
-  // table that cannot be read is left for that conversion to report.
+  // Reads both tables now, not at the first conversion that needs them: the
+  // keyword table when the tables are made, the pinyin table at the first
+  // piece spelled out, which a one-letter address is. A table that cannot be
+  // read is left for the conversion that needs it to report.
   void Prepare() noexcept {
     try {
-      Converter();
-      pinyin_->Get();
+      std::string scratch;
+      Converter().Append("a", scratch);
     } catch (const std::exception&) {
     }
   }
 
   void Forget() noexcept {
     converter_.reset();
-    pinyin_.reset();
-    keywords_.reset();
+    tables_.reset();
   }
 
  private:
-  std::optional<KeywordTable> keywords_;
-  std::optional<LazyPinyinTable> pinyin_;
-  std::optional<AddressConverter> converter_;
+  std::optional<addr2en::Tables> tables_;
+  std::optional<addr2en::Converter> converter_;
 };
 
-Tables tables;
+Session tables;
 std::string input;
 std::string output;
 std::string engineIn;
@@ -116,7 +109,7 @@ int Run(Convert&& convert) noexcept {
 }
 
 // One address in the page's text, its English appended to `output`.
-void ConvertOne(AddressConverter& converter, std::string_view address) {
+void ConvertOne(addr2en::Converter& converter, std::string_view address) {
   engineIn.clear();
   addr2en::web::AppendEngineBytes(address, engineIn);
   engineOut.clear();
@@ -148,7 +141,7 @@ EMSCRIPTEN_KEEPALIVE int addr2en_convert(std::size_t size) {
 // ended by LF, for each. A failure leaves only its message there.
 EMSCRIPTEN_KEEPALIVE int addr2en_convert_lines(std::size_t size) {
   return Run([size] {
-    AddressConverter& converter = tables.Converter();
+    addr2en::Converter& converter = tables.Converter();
     for (std::string_view rest(input.data(), size); !rest.empty();) {
       const std::size_t end = rest.find('\n');
       std::string_view line = rest.substr(0, end);
