@@ -100,6 +100,8 @@ if(ADDR2EN_INSTALL_DEBIAN_DOCS)
           COMPONENT runtime)
   install(FILES ${copyright} ${changelog}.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/addr2en-dev COMPONENT development)
+  install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+          RENAME addr2en COMPONENT runtime)
 else()
   install(FILES LICENSE data/LICENSE-Unicode.txt DESTINATION ${runtime_doc_dir}
           COMPONENT runtime)
