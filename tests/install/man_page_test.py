@@ -52,7 +52,8 @@ def main():
     for option in sorted(described - in_help):
         failures.append(f"{option} is described under OPTIONS but not in --help")
     synopsis = roff_options(page.get("SYNOPSIS", ""))
-    for option in sorted(set(OPTION.findall(help_text.splitlines()[0])) - synopsis):
+    usage = help_text.split("\n\n")[0]  # the usage may span lines
+    for option in sorted(set(OPTION.findall(usage)) - synopsis):
         failures.append(f"{option} is in the usage line of --help but not in the SYNOPSIS")
     for option in sorted(synopsis - set(OPTION.findall(help_text))):
         failures.append(f"{option} is in the SYNOPSIS but not in --help")
