@@ -488,7 +488,7 @@ def main(argv=None):
                  if not path.exists() or path.read_text(encoding="utf-8") != text]
         for path in stale:
             print(f"{path} differs from what data/places/ makes;"
-                  f" run {Path(__file__).name} to regenerate it", file=sys.stderr)
+                  f" run make_key_table.py to regenerate it", file=sys.stderr)
         return 1 if stale else 0
     for path, text in outputs:
         path.write_text(text, encoding="utf-8")
