@@ -64,10 +64,6 @@ DESIGNATORS = (
     ("街", "Street"),
     ("道", "Road"),
 )
-# A street line spells the text in front of it into the street's name
-# (北苏州路 Bei Suzhou Road): that text is the head of a longer street name
-# far more often than a unit of its own.
-STREET_KIND = "1"
 # Words that end the name of a building or an institution named after a
 # city (杭州大厦, 上海书城): a bare name line must not cut them off. Words in
 # the middle of such names (北京科技大学) are left out: a guard ending there
@@ -221,7 +217,6 @@ class Generator:
         self.hand = {e.keyword: e for e in entries}
         self.speller = speller
         self.whole = {}  # keyword -> term, in order of addition
-        self.kinds = {}  # keyword -> kind, when not 3
         self.measures = []  # (bare name, fixes, breaks)
         # The bare names of the provinces, which streets are named after
         # (湖南路, 江西路); a smaller unit's name is too often the tail of a
@@ -230,11 +225,9 @@ class Generator:
         self.place_names = {name[: -len(ending)] for code, name, _ in divisions
                             if len(code) <= 2 for ending, _ in [designator_of(name)] if ending}
 
-    def add_whole(self, keyword, term, kind="3"):
+    def add_whole(self, keyword, term):
         if term and keyword not in self.hand and keyword not in self.whole:
             self.whole[keyword] = term
-            if kind != "3":
-                self.kinds[keyword] = kind
 
     def english_of_name(self, name, hint=None):
         """The name's English: its hand-written term if it has one, else its
@@ -298,7 +291,7 @@ class Generator:
             core = self.speller.spell(before + entry.keyword[0])
             ending_english = dict(DESIGNATORS)[rest]
             if core:
-                self.add_whole(name, f"{core} {ending_english}", STREET_KIND)
+                self.add_whole(name, f"{core} {ending_english}")
 
     def bare(self):
         """The bare names worth a line, with the lines that guard them."""
@@ -381,16 +374,18 @@ class Generator:
                 self.add_whole(name, self.guarded_english(name, bare, english, hint))
         for name, hint in self.villages:
             if name.startswith(bare) and name != bare:
-                kind = STREET_KIND if name.endswith(ROAD_ENDINGS) else "3"
-                self.add_whole(name, self.guarded_english(name, bare, english, hint), kind)
+                self.add_whole(name, self.guarded_english(name, bare, english, hint))
         for ending in ROAD_ENDINGS:
             term = dict(DESIGNATORS)[ending]
-            self.add_whole(bare + ending, f"{english} {term}", STREET_KIND)
+            self.add_whole(bare + ending, f"{english} {term}")
+            if ending in ("路", "街"):
+                for direction in "东西南北":
+                    spelled = self.speller.spell(direction + bare)
+                    self.add_whole(direction + bare + ending, spelled and f"{spelled} {term}")
             if ending != "道":
                 for direction in DIRECTIONS:
                     self.add_whole(bare + direction + ending,
-                                   f"{english} {DIRECTION_ENGLISH[direction]} {term}",
-                                   STREET_KIND)
+                                   f"{english} {DIRECTION_ENGLISH[direction]} {term}")
         self.institution_guards(bare, english)
 
     def institution_guards(self, bare, english):
@@ -438,10 +433,8 @@ class Generator:
             self.add_whole(name, self.piece(*passes[0]))
 
 
-def render(lines, kinds=None):
-    kinds = kinds or {}
-    return HEADER + "".join(f"{kinds.get(keyword, '3')}  {keyword}  {term}\n"
-                            for keyword, term in lines)
+def render(lines):
+    return HEADER + "".join(f"3  {keyword}  {term}\n" for keyword, term in lines)
 
 
 def ordered(lines):
@@ -474,7 +467,7 @@ def generate():
     generator.region_guards()
     generator.protect(bare_lines)
     whole = ordered(generator.whole.items())
-    return render(whole, generator.kinds), render(sorted(bare_lines))
+    return render(whole), render(sorted(bare_lines))
 
 
 def main(argv=None):
