@@ -247,10 +247,25 @@ class Generator:
             return None
         return f"{spelled} {entry.term}".strip()
 
+    def ethnic_english(self, name, hint):
+        """An ethnic township's English: its name spelled, then the term of
+        the longest hand-written line that ends it (回族乡 Hui Township)."""
+        for start in range(1, len(name)):
+            entry = self.hand.get(name[start:])
+            if entry and "族" in entry.keyword and entry.term[:1].isupper():
+                core = self.speller.spell(name[:start], hint and " ".join(hint.split()[:start]))
+                return core and "," not in entry.term and f"{core} {entry.term}"
+        return None
+
     def towns(self):
         """Towns, townships and subdistricts that a keyword inside cuts."""
         for code, name, hint in self.divisions:
-            if len(code) != 9 or not name.endswith(TOWN_ENDINGS) or "族" in name:
+            if len(code) != 9 or not name.endswith(TOWN_ENDINGS):
+                continue
+            if "族" in name:
+                passes = self.scanner.passes(name)
+                if len(passes) > 1:
+                    self.add_whole(name, self.ethnic_english(name, hint))
                 continue
             passes = self.scanner.passes(name)
             if len(passes) == 1 and passes[0][1] is not None:
