@@ -131,6 +131,9 @@ constexpr Case kNothingTypedIsLost[] = {
     // commas leave no empty part.
     {"北京市海淀区清华大学,学院路", "Xueyuan Road,Qinghuadaxue,Haidian District,Beijing"},
     {"北京市海淀区清华大学，，学院路", "Xueyuan Road,Qinghuadaxue,Haidian District,Beijing"},
+    // A remark in brackets is a part of its own.
+    {"上海市浦东新区张江路100号1号楼101室（前台）",
+     "Qiantai,Room 101,Building 1,No. 100,Zhangjiang Road,Pudong New Area,Shanghai"},
     // An English name with a comma of its own stays one part.
     {"贵州省毕节市威宁彝族回族苗族自治县",
      "Weining Yi Hui and Miao Autonomous County,Bijie City,Guizhou Province"},
@@ -156,8 +159,11 @@ constexpr Case kNumbersAndTheirDesignators[] = {
      "502,Unit 2,Building 21,Wankesijihuacheng,Bantian Subdistrict,Longgang District,Shenzhen "
      "City"},
     {"深圳市南山区科技园R2-B栋", "Building R2-B, Science Park,Nanshan District,Shenzhen City"},
+    {"深圳市南山区丽景花园5#302", "302,Building 5,Lijing Huayuan,Nanshan District,Shenzhen City"},
     {"上海市徐汇区漕溪北路１２号Ａ座３０５室",
      "Room 305,Block A,No. 12,Caoxi North Road,Xuhui District,Shanghai"},
+    {"北京市朝阳区某某小区三号楼二单元十二层",
+     "Floor 12,Unit 2,Building 3,Moumou Community,Chaoyang District,Beijing"},
     {"北京市西城区西黄城根北街甲2号",
      "No. Jia 2,Xihuangchenggen North Street,Xicheng District,Beijing"},
     {"杭州市钱塘区2号大街1158号", "No. 1158,No. 2 Street,Qiantang District,Hangzhou City"},
