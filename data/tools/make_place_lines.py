@@ -393,6 +393,10 @@ class Generator:
         for ending in ROAD_ENDINGS:
             term = dict(DESIGNATORS)[ending]
             self.add_whole(bare + ending, f"{english} {term}")
+            if ending in ("路", "街"):
+                for direction in "东西南北":
+                    spelled = self.speller.spell(direction + bare)
+                    self.add_whole(direction + bare + ending, spelled and f"{spelled} {term}")
             if ending != "道":
                 for direction in DIRECTIONS:
                     self.add_whole(bare + direction + ending,
@@ -444,14 +448,8 @@ class Generator:
             self.add_whole(name, self.piece(*passes[0]))
 
 
-def kind_of(keyword):
-    """A street is kind 1: the text in front of it most often belongs to its
-    name (北苏州路 Bei Suzhou Road, 凤凰山东路). Every other name is kind 3."""
-    return "1" if keyword.endswith(ROAD_ENDINGS) and not keyword.endswith("街道") else "3"
-
-
 def render(lines):
-    return HEADER + "".join(f"{kind_of(keyword)}  {keyword}  {term}\n" for keyword, term in lines)
+    return HEADER + "".join(f"3  {keyword}  {term}\n" for keyword, term in lines)
 
 
 def ordered(lines):

@@ -216,7 +216,7 @@ constexpr Case kBareNames[] = {
     {"湖南长沙县", "Changsha County,Hunan"},
     {"湖南省长沙市天心区", "Tianxin District,Changsha City,Hunan Province"},
     {"长沙县黄兴镇长沙村", "Changsha Village,Huangxing Town,Changsha County"},
-    {"山东省青岛市市南区济南路", " Jinan Road,Shinan District,Qingdao City,Shandong Province"},
+    {"山东省青岛市市南区济南路", "Jinan Road,Shinan District,Qingdao City,Shandong Province"},
     {"杭州市武林广场1号杭州大厦5楼", "Floor 5,Hangzhou Building,No. 1,Wulin Plaza,Hangzhou City"},
     {"北京 海淀区 学院路30号 北京科技大学 8号楼",
      "Building 8,Beijing Kejidaxue,No. 30,Xueyuan Road,Haidian District,Beijing"},
@@ -227,11 +227,11 @@ constexpr Case kBareNames[] = {
 
 TEST(ShippedKeyTable, SplitsBareNamesOfProvincesAndCities) { ExpectConverts(kBareNames); }
 
-// A street named after a province is no direction street, and a street line
-// spells the text in front of it into the street's name.
+// A street named after a province is no direction street, and a direction in
+// front of a street named after a place is a part of its name.
 constexpr Case kStreetsNamedAfterPlaces[] = {
-    {"南京市鼓楼区湖南路158号", "No. 158, Hunan Road,Gulou District,Nanjing City"},
-    {"上海市虹口区北苏州路250号", "No. 250,Bei Suzhou Road,Hongkou District,Shanghai"},
+    {"南京市鼓楼区湖南路158号", "No. 158,Hunan Road,Gulou District,Nanjing City"},
+    {"上海市虹口区北苏州路250号", "No. 250,Beisuzhou Road,Hongkou District,Shanghai"},
     {"江苏省南京市中山东路１８号", "No. 18,Zhongshan East Road,Nanjing City,Jiangsu Province"},
 };
 

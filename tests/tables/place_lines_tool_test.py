@@ -77,6 +77,7 @@ class ChoosesTheLinesOfTheList(unittest.TestCase):
         self.assertEqual(bare.get("长沙"), "Changsha")
         for keyword, term in (("长沙县", "Changsha County"), ("长沙市", "Changsha City"),
                               ("长沙路", "Changsha Road"), ("长沙东路", "Changsha East Road"),
+                              ("北长沙路", "Beichangsha Road"),
                               ("长沙大学", "Changsha Daxue")):
             with self.subTest(keyword):
                 self.assertEqual(whole.get(keyword), term)
@@ -97,12 +98,6 @@ class ChoosesTheLinesOfTheList(unittest.TestCase):
         self.assertEqual(whole.get("湖南路"), "Hunan Road")
         # 芜湖南路 converted whole (Wuhu South Road) and keeps doing so.
         self.assertEqual(whole.get("芜湖南路"), "Wuhu South Road")
-
-    def test_a_street_is_kind_1_and_every_other_name_kind_3(self):
-        for keyword, kind in (("长沙路", "1"), ("长沙东大街", "1"), ("湖南路街道", "3"),
-                              ("长沙县", "3")):
-            with self.subTest(keyword):
-                self.assertEqual(tool.kind_of(keyword), kind)
 
     def test_model_of_the_scan_takes_the_earliest_start_then_the_earlier_line(self):
         entries, _ = make_key_table.parse("1 南路 South Road\n1 路 Road\n1 湖南路 Hunan Road\n",
