@@ -64,10 +64,6 @@ DESIGNATORS = (
     ("街", "Street"),
     ("道", "Road"),
 )
-# A street line spells the text in front of it into the street's name
-# (北苏州路 Bei Suzhou Road): that text is the head of a longer street name
-# far more often than a unit of its own.
-STREET_KIND = "1"
 # Words that end the name of a building or an institution named after a
 # city (杭州大厦, 上海书城): a bare name line must not cut them off. Words in
 # the middle of such names (北京科技大学) are left out: a guard ending there
@@ -221,7 +217,6 @@ class Generator:
         self.hand = {e.keyword: e for e in entries}
         self.speller = speller
         self.whole = {}  # keyword -> term, in order of addition
-        self.kinds = {}  # keyword -> kind, when not 3
         self.measures = []  # (bare name, fixes, breaks)
         # The bare names of the provinces, which streets are named after
         # (湖南路, 江西路); a smaller unit's name is too often the tail of a
@@ -230,11 +225,9 @@ class Generator:
         self.place_names = {name[: -len(ending)] for code, name, _ in divisions
                             if len(code) <= 2 for ending, _ in [designator_of(name)] if ending}
 
-    def add_whole(self, keyword, term, kind="3"):
+    def add_whole(self, keyword, term):
         if term and keyword not in self.hand and keyword not in self.whole:
             self.whole[keyword] = term
-            if kind != "3":
-                self.kinds[keyword] = kind
 
     def english_of_name(self, name, hint=None):
         """The name's English: its hand-written term if it has one, else its
@@ -254,10 +247,25 @@ class Generator:
             return None
         return f"{spelled} {entry.term}".strip()
 
+    def ethnic_english(self, name, hint):
+        """An ethnic township's English: its name spelled, then the term of
+        the longest hand-written line that ends it (回族乡 Hui Township)."""
+        for start in range(1, len(name)):
+            entry = self.hand.get(name[start:])
+            if entry and "族" in entry.keyword and entry.term[:1].isupper():
+                core = self.speller.spell(name[:start], hint and " ".join(hint.split()[:start]))
+                return core and "," not in entry.term and f"{core} {entry.term}"
+        return None
+
     def towns(self):
         """Towns, townships and subdistricts that a keyword inside cuts."""
         for code, name, hint in self.divisions:
-            if len(code) != 9 or not name.endswith(TOWN_ENDINGS) or "族" in name:
+            if len(code) != 9 or not name.endswith(TOWN_ENDINGS):
+                continue
+            if "族" in name:
+                passes = self.scanner.passes(name)
+                if len(passes) > 1:
+                    self.add_whole(name, self.ethnic_english(name, hint))
                 continue
             passes = self.scanner.passes(name)
             if len(passes) == 1 and passes[0][1] is not None:
@@ -298,7 +306,7 @@ class Generator:
             core = self.speller.spell(before + entry.keyword[0])
             ending_english = dict(DESIGNATORS)[rest]
             if core:
-                self.add_whole(name, f"{core} {ending_english}", STREET_KIND)
+                self.add_whole(name, f"{core} {ending_english}")
 
     def bare(self):
         """The bare names worth a line, with the lines that guard them."""
@@ -381,16 +389,18 @@ class Generator:
                 self.add_whole(name, self.guarded_english(name, bare, english, hint))
         for name, hint in self.villages:
             if name.startswith(bare) and name != bare:
-                kind = STREET_KIND if name.endswith(ROAD_ENDINGS) else "3"
-                self.add_whole(name, self.guarded_english(name, bare, english, hint), kind)
+                self.add_whole(name, self.guarded_english(name, bare, english, hint))
         for ending in ROAD_ENDINGS:
             term = dict(DESIGNATORS)[ending]
-            self.add_whole(bare + ending, f"{english} {term}", STREET_KIND)
+            self.add_whole(bare + ending, f"{english} {term}")
+            if ending in ("路", "街"):
+                for direction in "东西南北":
+                    spelled = self.speller.spell(direction + bare)
+                    self.add_whole(direction + bare + ending, spelled and f"{spelled} {term}")
             if ending != "道":
                 for direction in DIRECTIONS:
                     self.add_whole(bare + direction + ending,
-                                   f"{english} {DIRECTION_ENGLISH[direction]} {term}",
-                                   STREET_KIND)
+                                   f"{english} {DIRECTION_ENGLISH[direction]} {term}")
         self.institution_guards(bare, english)
 
     def institution_guards(self, bare, english):
@@ -438,10 +448,8 @@ class Generator:
             self.add_whole(name, self.piece(*passes[0]))
 
 
-def render(lines, kinds=None):
-    kinds = kinds or {}
-    return HEADER + "".join(f"{kinds.get(keyword, '3')}  {keyword}  {term}\n"
-                            for keyword, term in lines)
+def render(lines):
+    return HEADER + "".join(f"3  {keyword}  {term}\n" for keyword, term in lines)
 
 
 def ordered(lines):
@@ -474,7 +482,7 @@ def generate():
     generator.region_guards()
     generator.protect(bare_lines)
     whole = ordered(generator.whole.items())
-    return render(whole, generator.kinds), render(sorted(bare_lines))
+    return render(whole), render(sorted(bare_lines))
 
 
 def main(argv=None):
@@ -488,7 +496,7 @@ def main(argv=None):
                  if not path.exists() or path.read_text(encoding="utf-8") != text]
         for path in stale:
             print(f"{path} differs from what data/places/ makes;"
-                  f" run {Path(__file__).name} to regenerate it", file=sys.stderr)
+                  f" run make_key_table.py to regenerate it", file=sys.stderr)
         return 1 if stale else 0
     for path, text in outputs:
         path.write_text(text, encoding="utf-8")

@@ -45,16 +45,16 @@ void ExpectConverts(const Case (&cases)[N]) {
   }
 }
 
-// Designator and street lines (kind 1) begin their piece with a blank when
-// nothing stands in front of them; the expected texts keep it.
+// Designator lines that follow a name (kind 1) begin their piece with a
+// blank when nothing stands in front of them; the expected texts keep it.
 constexpr Case kTellingCases[] = {
     // A district line must not swallow the front of a longer district name.
     {"河南省洛阳市老城区中州东路",
      "Zhongzhou East Road,Laocheng District,Luoyang City,Henan Province"},
     // A province name inside a street name is no province, and the street
     // holding a longer name keeps its direction.
-    {"山东省青岛市市南区山东路", " Shandong Road,Shinan District,Qingdao City,Shandong Province"},
-    {"江苏省南京市中山东路１８号", "No. 18, Zhongshan East Road,Nanjing City,Jiangsu Province"},
+    {"山东省青岛市市南区山东路", "Shandong Road,Shinan District,Qingdao City,Shandong Province"},
+    {"江苏省南京市中山东路１８号", "No. 18,Zhongshan East Road,Nanjing City,Jiangsu Province"},
     // Numbered street, zone and a city name with an apostrophe.
     {"陕西省西安市高新区科技二路６５号",
      "No. 65,Keji 2nd Road, High-tech Zone,Xi'an City,Shaanxi Province"},
@@ -69,7 +69,7 @@ constexpr Case kTellingCases[] = {
      "Jishou City,Xiangxi Tujia and Miao Autonomous Prefecture,Hunan Province"},
     // A region written without its designator, and a street named after one.
     {"西藏拉萨市", "Lhasa City,Tibet"},
-    {"上海市黄浦区西藏中路", " Xizang Middle Road,Huangpu District,Shanghai"},
+    {"上海市黄浦区西藏中路", "Xizang Middle Road,Huangpu District,Shanghai"},
     // 村 and 街 inside the names of larger units; a common word ending in
     // such a character is spelled whole, and its bare line gives way to the
     // longer line of a village committee.
@@ -216,7 +216,7 @@ constexpr Case kBareNames[] = {
     {"湖南长沙县", "Changsha County,Hunan"},
     {"湖南省长沙市天心区", "Tianxin District,Changsha City,Hunan Province"},
     {"长沙县黄兴镇长沙村", "Changsha Village,Huangxing Town,Changsha County"},
-    {"山东省青岛市市南区济南路", " Jinan Road,Shinan District,Qingdao City,Shandong Province"},
+    {"山东省青岛市市南区济南路", "Jinan Road,Shinan District,Qingdao City,Shandong Province"},
     {"杭州市武林广场1号杭州大厦5楼", "Floor 5,Hangzhou Building,No. 1,Wulin Plaza,Hangzhou City"},
     {"北京 海淀区 学院路30号 北京科技大学 8号楼",
      "Building 8,Beijing Kejidaxue,No. 30,Xueyuan Road,Haidian District,Beijing"},
@@ -227,12 +227,12 @@ constexpr Case kBareNames[] = {
 
 TEST(ShippedKeyTable, SplitsBareNamesOfProvincesAndCities) { ExpectConverts(kBareNames); }
 
-// A street named after a province is no direction street, and a street line
-// spells the text before it into the street's name.
+// A street named after a province is no direction street, and a direction in
+// front of a street named after a place is a part of its name.
 constexpr Case kStreetsNamedAfterPlaces[] = {
-    {"南京市鼓楼区湖南路158号", "No. 158, Hunan Road,Gulou District,Nanjing City"},
-    {"上海市虹口区北苏州路250号", "No. 250,Bei Suzhou Road,Hongkou District,Shanghai"},
-    {"江苏省南京市中山东路１８号", "No. 18, Zhongshan East Road,Nanjing City,Jiangsu Province"},
+    {"南京市鼓楼区湖南路158号", "No. 158,Hunan Road,Gulou District,Nanjing City"},
+    {"上海市虹口区北苏州路250号", "No. 250,Beisuzhou Road,Hongkou District,Shanghai"},
+    {"江苏省南京市中山东路１８号", "No. 18,Zhongshan East Road,Nanjing City,Jiangsu Province"},
 };
 
 TEST(ShippedKeyTable, ReadsStreetsNamedAfterPlaces) { ExpectConverts(kStreetsNamedAfterPlaces); }
