@@ -1,4 +1,4 @@
-#include "addr2en/line_list.h"
+#include "line_list.h"
 
 #include "table_file.h"
 #include "table_lines.h"
@@ -7,8 +7,9 @@ namespace addr2en {
 std::string ReadTableFile(const std::string& path) {
   detail::TableFile file(path);
   // One read of the size the file has now; a file that grows meanwhile is
-  // read on to its end.
-  std::string bytes(file.SizeNow() + 1, '\0');
+  // read on to its end. The capacity left over holds the slack a keyword
+  // table adds after its text, so that a table of megabytes is not copied.
+  std::string bytes(file.SizeNow() + 64, '\0');
   std::size_t have = 0;
   while (const std::size_t got = file.Read(bytes.data() + have, bytes.size() - have)) {
     have += got;

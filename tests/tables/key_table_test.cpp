@@ -8,7 +8,7 @@
 #include <string>
 
 #include "addr2en/converter.h"
-#include "addr2en/keyword_table.h"
+#include "keyword_table.h"
 #include "support/test_support.h"
 
 namespace addr2en {
