@@ -122,7 +122,7 @@ class Encoder {
   std::vector<RunBeyondBmp> runsBeyondBmp_;
 };
 
-// Made at the first use, from the tables, in a few hundred microseconds.
+// Made at the first use, from the tables, in about a millisecond.
 const Encoder& TheEncoder() {
   static const Encoder encoder;
   return encoder;
