@@ -14,6 +14,7 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   if(ADDR2EN_WINE)
     set(ADDR2EN_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH
         "Wine prefix in which the Windows tests run")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-env.sh.in ${CMAKE_BINARY_DIR}/wine-env.sh @ONLY)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE @ONLY)

@@ -22,7 +22,10 @@ std::vector<std::string> StartProcess(int argc, char** argv);
 void UseUtf8Console();
 
 #ifdef _WIN32
-// UTF-8 of UTF-16 text; an unpaired surrogate becomes U+FFFD.
+// UTF-8 of UTF-16 text. An unpaired surrogate, which Windows allows in
+// arguments and file names, is encoded like any other code point: the
+// result is then no valid UTF-8, and is refused as such where it is read,
+// instead of being changed without a word.
 std::string Utf8(std::wstring_view utf16);
 #endif
 

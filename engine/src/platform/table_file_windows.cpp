@@ -39,15 +39,15 @@ TableFile::TableFile(const std::string& path) : path_(path), handle_(0) {
                                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw EFOpenError(path);
   // Pipes, consoles and devices (NUL, CON, COM1) are no table.
-  LARGE_INTEGER size{};
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !::GetFileSizeEx(file, &size)) {
+  FILE_STANDARD_INFO info{};
+  if (::GetFileType(file) != FILE_TYPE_DISK ||
+      !::GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) ||
+      info.Directory) {
     ::CloseHandle(file);
     throw EFOpenError(path);
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
-  size_ = static_cast<std::size_t>(size.QuadPart);
+  size_ = static_cast<std::size_t>(info.EndOfFile.QuadPart);
 }
 
 TableFile::~TableFile() { ::CloseHandle(AsHandle(handle_)); }
