@@ -15,6 +15,8 @@
 #include "addr2en/address_converter.h"
 #include "addr2en/converter.h"
 #include "addr2en/errors.h"
+#include "addr2en/line_list.h"
+#include "explanation.h"
 #include "output.h"
 #include "transcoder.h"
 
@@ -148,7 +150,9 @@ class Job {
   Output& output() { return out_; }
 
   void Run() {
-    if (options_.whole) {
+    if (options_.explain) {
+      RunExplain();
+    } else if (options_.whole) {
       RunWhole();
     } else {
       RunBatch();
@@ -157,6 +161,49 @@ class Job {
   }
 
  private:
+  // Each address as a block that says how it was converted. The keyword
+  // table is read whole, so that a winning line's index is its line number.
+  void RunExplain() {
+    const LineList keyLines = LineList::Load(keyPath_);
+    const KeywordTable keywords = KeywordTable::Load(keyPath_);
+    LazyPinyinTable pinyin(pyPath_);
+    AddressConverter converter(keywords, pinyin);
+    std::string engineIn;
+    std::string english;
+    ConversionTrace trace;
+    const auto explainOne = [&](std::string_view text, auto&& where) {
+      const std::string_view address = codec_.ToEngine(text, engineIn, where);
+      english.clear();
+      converter.Append(address, english, &trace);
+      codec_.AppendFromEngine(DescribeConversion(address, trace, keyLines, english), out_.Buffer());
+      out_.FlushIfFull();
+    };
+    if (!options_.addresses.empty()) {
+      for (std::size_t i = 0; i < options_.addresses.size(); ++i) {
+        explainOne(options_.addresses[i], [i] { return "argument " + std::to_string(i + 1); });
+      }
+      return;
+    }
+    const std::string input = ReadAll(in_);
+    if (options_.whole) {
+      if (options_.encoding == Encoding::kUtf8 && FirstInvalidUtf8(input) != input.size()) {
+        throw InputError("line " + std::to_string(LineOf(input, FirstInvalidUtf8(input))) +
+                         ": the input is not valid UTF-8; if it is GBK, use --encoding gbk");
+      }
+      explainOne(input, [] { return "input"s; });
+      return;
+    }
+    std::size_t lineNumber = 0;
+    for (std::string_view rest = input; !rest.empty();) {
+      const std::size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      ++lineNumber;
+      explainOne(line, [lineNumber] { return "line " + std::to_string(lineNumber); });
+    }
+  }
+
   // One address, read and converted with the tables afresh, written exactly.
   void RunWhole() {
     const std::string input = ReadAll(in_);

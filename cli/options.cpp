@@ -3,11 +3,13 @@
 namespace addr2en::cli {
 
 const char* const kUsage =
-    "usage: addr2en [--py FILE] [--key FILE] [--encoding utf-8|gbk] [--whole] [ADDRESS...]\n"
+    "usage: addr2en [--py FILE] [--key FILE] [--encoding utf-8|gbk] [--whole] [--explain]\n"
+    "               [ADDRESS...]\n"
     "Try 'addr2en --help' for more information.\n";
 
 const char* const kHelp =
-    "usage: addr2en [--py FILE] [--key FILE] [--encoding utf-8|gbk] [--whole] [ADDRESS...]\n"
+    "usage: addr2en [--py FILE] [--key FILE] [--encoding utf-8|gbk] [--whole] [--explain]\n"
+    "               [ADDRESS...]\n"
     "\n"
     "Turns Chinese postal addresses into English, smallest unit first:\n"
     "  addr2en 中国北京市海淀区青松路丽景庄园,2号12B08\n"
@@ -24,8 +26,36 @@ const char* const kHelp =
     "                    gbk: bytes are GBK/GB18030 and pass through unchanged\n"
     "  --whole           all of standard input is one address, line breaks\n"
     "                    included; the result is written with no line break added\n"
+    "  --explain         instead of the results, show how each address was\n"
+    "                    converted, one block each: the postcode taken off, every\n"
+    "                    pass with the keyword line that won it (its number in\n"
+    "                    the keyword table and its text), the text before the\n"
+    "                    keyword and the parts made, then the result\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
+    "\n"
+    "The keyword table has one line \"<kind><keyword> <English term>\" each; the\n"
+    "address is cut at the keyword that begins first, and the kind says what\n"
+    "the line makes of it and of the text before it (B):\n"
+    "  0    the term; B is dropped\n"
+    "       \"0北京市 Beijing\": 北京市 -> Beijing\n"
+    "  1    B spelled out, a blank, the term\n"
+    "       \"1区 District\": 海淀区 -> Haidian District\n"
+    "  2    the term, a blank, B spelled out\n"
+    "       \"2号 No.\": 2号12B08 -> 12B08,No. 2\n"
+    "  3    a name: the term as a part of its own; B, if any, a part after it\n"
+    "       \"3长沙 Changsha\": 长沙天心区 -> Tianxin District,Changsha\n"
+    "  4    the term, a blank, the number that ends B; the rest of B, if any,\n"
+    "       a part after it (B without a number: as kind 2)\n"
+    "       \"4层 Floor\": 颐堤港3层 -> Floor 3,Yidigang\n"
+    "  5    a label: no part of its own; B, if any, a part\n"
+    "       \"5收货地址： Label\": 收货地址：海淀区 -> Haidian District\n"
+    "  6    the country: as kind 3\n"
+    "       \"6中国 China\": 中国北京市 -> Beijing,China\n"
+    "  7-9  no part; B is dropped\n"
+    "A postcode (six digits) at the end goes after the largest unit, before the\n"
+    "country: ...,Beijing,100872,China. Syllables that would run together are\n"
+    "parted by an apostrophe: Xi'an.\n"
     "\n"
     "The tables are read once, when the run starts (with --whole: the keyword\n"
     "table first, the pinyin table when a piece first needs it).\n"
@@ -82,6 +112,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--whole") {
       noValue();
       options.whole = true;
+    } else if (name == "--explain") {
+      noValue();
+      options.explain = true;
     } else if (name == "--help" || name == "-h") {
       noValue();
       options.help = true;

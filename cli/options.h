@@ -14,6 +14,7 @@ struct Options {
   std::optional<std::string> keyPath;
   Encoding encoding = Encoding::kUtf8;
   bool whole = false;
+  bool explain = false;
   bool help = false;
   bool version = false;
   std::vector<std::string> addresses;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "addr2en/converter.h"
 #include "addr2en/keyword_table.h"
@@ -15,6 +16,7 @@
 #include "fuzz_input.h"
 #include "outcome.h"
 #include "scratch_dir.h"
+#include "support/reference_model.h"
 
 namespace {
 
@@ -23,19 +25,11 @@ using fuzz::Capture;
 using fuzz::Check;
 using fuzz::ExpectSame;
 
-std::string CollapseCommas(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == ',' && !out.empty() && out.back() == ',') continue;
-    out += c;
-  }
-  return out;
-}
-
 // The most bytes one conversion may write when it makes at most one pass
-// per byte of the address: each pass adds at most a term, a blank and a
-// comma, and each byte is spelled at most once, as itself or as (a share
-// of) one contribution.
+// per byte of the address: each pass adds at most a term, a blank and two
+// commas (a part of the text before its keyword), each byte is spelled at
+// most once, as itself or as (a share of) one contribution with an
+// apostrophe, and a postcode adds its six digits and a comma.
 std::size_t OnePassPerByteLimit(const KeywordTable& keywords, const PinyinTable& pinyin,
                                 const LineList& pinyinLines, std::size_t addressSize) {
   std::size_t longestTerm = 0;
@@ -50,7 +44,7 @@ std::size_t OnePassPerByteLimit(const KeywordTable& keywords, const PinyinTable&
         pinyin.Find(static_cast<unsigned char>(line[0]), static_cast<unsigned char>(line[1]));
     if (contribution) longestContribution = std::max(longestContribution, contribution->size());
   }
-  return addressSize * (longestTerm + 2 + longestContribution);
+  return addressSize * (longestTerm + 3 + longestContribution + 1) + 7;
 }
 
 }  // namespace
@@ -101,15 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a conversion makes at most one pass per byte");
   }
 
-  // Without keywords the address is one piece, spelled whole.
-  ExpectSame({CollapseCommas(pinyinTable.Transliterate(address)), "", ""},
+  // Without keywords the address is one piece, spelled whole (a trailing
+  // postcode aside, which the plain model places).
+  const auto pyLines = reference::SplitLines(pyBytes);
+  const std::vector<std::string> noLines;
+  const std::string spelled = reference::AddressToEnglish(pyLines, noLines, address);
+  ExpectSame({spelled, "", ""},
              Capture([&] { return ConvertAddress(noKeywords, pinyin, address); }),
              "without keywords the address is spelled whole");
 
   // Without either table every byte comes back, the first letter capitalised
-  // and comma runs merged.
-  ExpectSame({CollapseCommas(CapitalizeFirst(address)), "", ""},
-             Capture([&] { return ConvertAddress(noKeywords, noPinyin, address); }),
+  // and comma runs merged (a trailing postcode moved to the end, after a comma).
+  const std::string bare = reference::AddressToEnglish(noLines, noLines, address);
+  ExpectSame({bare, "", ""}, Capture([&] { return ConvertAddress(noKeywords, noPinyin, address); }),
              "empty tables give back every byte of the address");
   return 0;
 }

@@ -1,5 +1,6 @@
 // Transliteration with a fuzzed pinyin table. Input: the table, a line
 // "----", the text.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,13 +37,25 @@ std::optional<std::string> NaiveLookup(const LineList& lines, char lead, char tr
 
 // The text cut into characters from its first byte; each character with a
 // line gives its contribution, every other one comes through whole, and the
-// pieces follow one another in order with nothing between or lost.
+// pieces follow one another in order with nothing lost. Between two Chinese
+// characters (not of rows A1-A9) with one reading each, an apostrophe goes
+// in front of a reading that begins with a, o or e when the one before ends
+// in a letter.
 std::string PieceByPiece(const LineList& lines, std::string_view text) {
   std::string out;
+  std::string previous;  // the single reading of the Chinese character just before
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = CharLengthAt(text, i);
     const std::optional<std::string> contribution =
         length == 2 ? NaiveLookup(lines, text[i], text[i + 1]) : std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const bool chinese = contribution && (lead < 0xA1 || lead > 0xA9);
+    const bool single = chinese && contribution->find(' ') == std::string::npos;
+    if (single && !previous.empty() && std::isalpha(static_cast<unsigned char>(previous.back())) &&
+        std::string_view("aoe").find(contribution->front()) != std::string_view::npos) {
+      out += '\'';
+    }
+    previous = single ? *contribution : std::string();
     out += contribution ? *contribution : std::string(text.substr(i, length));
     i += length;
   }

@@ -119,9 +119,62 @@ TEST_F(Cli, UsageErrorsExitWithStatusTwo) {
   const RunResult help = test::Run({kBinary, "--help"}, "");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--encoding"), std::string::npos);
+  EXPECT_NE(help.out.find("--explain"), std::string::npos);
+  for (const char* kind :
+       {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 ", "\n  6 ", "\n  7-9 "}) {
+    EXPECT_NE(help.out.find(kind), std::string::npos) << "kind" << kind;
+  }
   const RunResult version = test::Run({kBinary, "--version"}, "");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("addr2en ", 0), 0u);
+}
+
+TEST_F(Cli, ExplainShowsEveryPassWithItsLineAndParts) {
+  const std::string key =
+      dir_.Write("kinds.txt", Gbk("1区 District\r\n4号 No.\r\n3北京 Beijing\r\n0, \r\n"));
+  const std::string block =
+      "address: \"张三北京海淀区,西康路1号 邮编：100872\"\n"
+      "postcode: 100872 (taken off the end)\n"
+      "pass 1: line 3 \"3北京 Beijing\"\n"
+      "  before: \"张三\"\n"
+      "  parts:  \"Beijing\", \"张三\"\n"
+      "pass 2: line 1 \"1区 District\"\n"
+      "  before: \"海淀\"\n"
+      "  parts:  \"Haidian District\"\n"
+      "pass 3: line 4 \"0, \"\n"
+      "  before: \"\"\n"
+      "  parts:  \"\"\n"
+      "pass 4: line 2 \"4号 No.\"\n"
+      "  before: \"西康路1\"\n"
+      "  parts:  \"No. 1\", \"西康路\"\n"
+      "result: \"No. 1,西康路,Haidian District,Beijing,100872,张三\"\n"
+      "\n";
+  const std::string address = "张三北京海淀区,西康路1号 邮编：100872";
+  const RunResult operand = Addr2en({"--key", key, "--explain", address});
+  EXPECT_EQ(operand.status, 0) << operand.err;
+  EXPECT_EQ(operand.out, block);
+
+  // Lines of standard input, an empty one too, one block each; GBK out with --encoding gbk.
+  const RunResult lines = Addr2en({"--key", key, "--explain"}, address + "\r\n\n");
+  EXPECT_EQ(lines.out, block + "address: \"\"\nresult: \"\"\n\n");
+  const RunResult gbk =
+      Addr2en({"--key", key, "--explain", "--encoding", "gbk", "--whole"}, Gbk(address));
+  EXPECT_EQ(gbk.out, Gbk(block));
+
+  // With no winning line the rest is spelled; line breaks stay on their line.
+  const RunResult whole = Addr2en({"--key", key, "--explain", "--whole"}, "青松\r\n\t");
+  EXPECT_EQ(whole.out,
+            "address: \"青松\\r\\n\\t\"\n"
+            "pass 1: no keyword, all that is left is spelled out\n"
+            "  text:   \"青松\\r\\n\\t\"\n"
+            "  parts:  \"Qingsong\\r\\n\\t\"\n"
+            "result: \"Qingsong\\r\\n\\t\"\n\n");
+
+  // A failure writes no block.
+  const std::string malformed = dir_.Write("bad.txt", Gbk("1区 District\r\n区 District\r\n"));
+  const RunResult failed = Addr2en({"--key", malformed, "--explain", "海淀区"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "");
 }
 
 TEST_F(Cli, FindsItsTablesBesideTheExecutableNotInTheCurrentFolder) {

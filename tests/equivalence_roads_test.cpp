@@ -171,7 +171,7 @@ class LargeTables {
   std::string KeyFile(bool wellFormed) {
     std::string file;
     for (std::size_t n = 50 + Below(300); n > 0; --n) {
-      file += static_cast<char>('0' + (Below(10) < 8 ? Below(3) : Below(10)));
+      file += static_cast<char>('0' + (Below(10) < 5 ? Below(3) : Below(10)));
       file += Keyword() + " " + Keyword() + (Below(2) == 0 ? "\r\n" : Below(2) == 0 ? "\n" : "\r");
     }
     if (!wellFormed) file.insert(Below(file.size()), "\n");
@@ -207,7 +207,7 @@ class LargeTables {
                                                          "\xA1\xA1", "\xB1\xB1", "\x81\x30\x81\x30",
                                                          "\x81\x30", "\xB1",     "a",
                                                          ",",        " ",        "\r\n",
-                                                         "1"};
+                                                         "1",        "100871",   "\xBA\xC5"};
   std::mt19937 random_;
 };
 

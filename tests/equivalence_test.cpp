@@ -16,12 +16,36 @@ namespace {
 // Pieces that random texts are made of: characters of every width, bytes
 // that pair across characters, lone lead bytes, commas, blanks and breaks.
 const std::vector<std::string> kUnits = {
-    "\xD6\xD0", "\xB9\xFA", "\xC6\xBD", "\xBD\xD6",
-    "\xD0\xC2", "\x81\x40", "\xA1\xA1", "\x81\x30\x81\x30",
-    "\x81\x30", "\xB1",     "\x80",     "\xFF",
-    "a",        "b",        "@",        ",",
-    ",",        " ",        "\r",       "\n",
-    "\r\n",     "1",        "\t",
+    "\xD6\xD0",
+    "\xB9\xFA",
+    "\xC6\xBD",
+    "\xBD\xD6",
+    "\xD0\xC2",
+    "\x81\x40",
+    "\xA1\xA1",
+    "\x81\x30\x81\x30",
+    "\x81\x30",
+    "\xB1",
+    "\x80",
+    "\xFF",
+    "a",
+    "b",
+    "@",
+    ",",
+    ",",
+    " ",
+    "\r",
+    "\n",
+    "\r\n",
+    "1",
+    "\t",
+    // Postcodes, their labels and what runs on into a number.
+    "100871",
+    "\xA3\xB1",
+    "\xD3\xCA\xB1\xE0",
+    "\xA3\xBA",
+    "-",
+    "\xBA\xC5",
 };
 
 class Random {
@@ -46,7 +70,7 @@ class Random {
       if (roll == 0) {
         file += Text(3);  // most likely malformed
       } else {
-        file += static_cast<char>('0' + (roll < 30 ? roll % 3 : roll % 10));
+        file += static_cast<char>('0' + (roll < 20 ? roll % 3 : roll % 10));
         file += Text(2, false) + " " + Text(2, false);
       }
       file += Below(8) == 0 ? "\n" : "\r\n";

@@ -24,6 +24,12 @@ DEFAULT_VARIANTS = Path("/usr/share/unicode/Unihan_Variants.txt.bz2")
 DEFAULT_CORRECTIONS = DATA / "pinyin_corrections.txt"
 DEFAULT_OUTPUT = DATA / "py.txt"
 
+# The Unihan release the rules and corrections were tuned on and py.txt was
+# made from. Another release moves readings, so it is refused up front rather
+# than showing up as an unexplained difference in the regenerated table.
+UNIHAN_VERSION = "15.0"
+VERSION_LINE = re.compile(r"^# Unicode version: (\S+)")
+
 # A second reading is kept only when the frequency list shows it in real use:
 # at least this share of the main reading's count and this many occurrences.
 # Below that it is a literary or dialect reading that would put parentheses
@@ -111,13 +117,33 @@ def read_unihan(*paths):
     fields = {}
     for path in paths:
         with bz2.open(path, "rt", encoding="utf-8") as source:
+            version, checked = None, False
             for line in source:
-                if line.startswith("#") or not line.strip():
+                if line.startswith("#"):
+                    match = VERSION_LINE.match(line)
+                    version = match.group(1) if match else version
                     continue
+                if not line.strip():
+                    continue
+                if not checked:  # the header is over
+                    check_unihan_version(path, version)
+                    checked = True
                 code, field, value = line.rstrip("\n").split("\t", 2)
                 if field in wanted:
                     fields.setdefault(int(code[2:], 16), {})[field] = value
     return fields
+
+
+def check_unihan_version(path, version):
+    """Refuses a Unihan file of another release than UNIHAN_VERSION."""
+    if version is not None and (version + ".").startswith(UNIHAN_VERSION + "."):
+        return
+    found = f"Unicode {version}" if version else "no '# Unicode version:' line in its header"
+    raise SystemExit(
+        f"{path}: {found}, but this generator expects Unihan of Unicode {UNIHAN_VERSION}, "
+        f"the release py.txt and pinyin_corrections.txt were made for; pass --unihan and "
+        f"--variants files of that release (Debian 12's unicode-data package has them)"
+    )
 
 
 def indexed_readings(value):

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "addr2en/converter.h"
+#include "addr2en/gbk.h"
 #include "addr2en/text.h"
+#include "trailing_postcode.h"
 
 namespace addr2en {
 
@@ -21,51 +23,171 @@ void AddressConverter::AppendPinyin(std::string_view text) {
   size_ += static_cast<std::size_t>(table.TransliterateInto(text, start) - start);
 }
 
-void AddressConverter::Append(std::string_view address, std::string& out) {
+void AddressConverter::AppendPinyinPart(std::string_view text) {
+  text = Trimmed(text);
+  if (text.empty()) return;
+  const std::size_t start = size_;
+  AppendPinyin(text);
+  EndPart(start);
+}
+
+namespace {
+
+bool IsNumberCharacter(std::string_view ch) noexcept {
+  if (ch.size() == 1) {
+    const char c = ch[0];
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  }
+  // Full-width digits and letters.
+  if (ch.size() != 2 || ch[0] != '\xA3') return false;
+  const auto trail = static_cast<unsigned char>(ch[1]);
+  return (trail >= 0xB0 && trail <= 0xB9) || (trail >= 0xC1 && trail <= 0xDA) ||
+         (trail >= 0xE1 && trail <= 0xFA);
+}
+
+// Where the number that ends `text` begins (text.size() when none): the
+// longest run of letters and digits, ASCII or full-width, at its end, with
+// hyphens inside it (3-2) but not at either end of it.
+std::size_t NumberStart(std::string_view text) noexcept {
+  std::size_t runStart = text.size();    // of letters, digits and hyphens ending at i
+  std::size_t firstAlnum = text.size();  // the run's first letter or digit
+  bool endsWithHyphen = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = CharLengthAt(text, i);
+    const std::string_view ch = text.substr(i, length);
+    const bool hyphen = ch == "-";
+    if (hyphen || IsNumberCharacter(ch)) {
+      if (runStart == text.size()) {
+        runStart = i;
+        firstAlnum = text.size();
+      }
+      if (!hyphen && firstAlnum == text.size()) firstAlnum = i;
+    } else {
+      runStart = text.size();
+      firstAlnum = text.size();
+    }
+    endsWithHyphen = hyphen;
+    i += length;
+  }
+  return endsWithHyphen ? text.size() : firstAlnum;
+}
+
+}  // namespace
+
+void AddressConverter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
+  if (trace != nullptr) *trace = ConversionTrace{};
   if (address.empty()) return;
   keywords_.CheckWellFormed();
 
   // Pieces are written one after the other into one buffer and joined in
   // reverse at the end, so a long address costs no repeated prepending.
+  // A pass may make two parts, its own (the term) and one of the text before
+  // its keyword; that one is written first, so that it follows in the English.
   size_ = 0;
   pieces_.clear();
+  const auto postcode = detail::FindTrailingPostcode(address);
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // Where the postcode goes among the pieces: before the term part of the
+  // first pass that made one (other than the country's), else after the
+  // country's term part, else first (the end of the English).
+  std::size_t postcodeAt = kNone;
+  std::size_t countryAt = kNone;
   std::size_t begin = 0;
-  std::size_t end = address.size();
+  std::size_t end = postcode ? postcode->restSize : address.size();
   while (begin < end) {
     const std::string_view rest = address.substr(begin, end - begin);
-    const std::size_t pieceStart = size_;
+    const std::size_t firstPiece = pieces_.size();
+    std::size_t termPiece = kNone;
     const auto match = keywords_.FindFirst(rest);
     if (!match) {
+      const std::size_t pieceStart = size_;
       AppendPinyin(rest);
-      pieces_.emplace_back(pieceStart, size_ - pieceStart);
-      break;
-    }
-    const KeywordLine& line = keywords_.Lines()[match->line];
-    const std::string_view before = rest.substr(0, match->position);
-    switch (line.kind) {
-      case kkReplace:
-        AppendBytes(line.term);
-        break;
-      case kkTermAfter:
-        AppendPinyin(before);
-        AppendBlank();
-        AppendBytes(line.term);
-        break;
-      case kkTermBefore:
-        AppendBytes(line.term);
-        AppendBlank();
-        AppendPinyin(before);
-        break;
-      default:
-        // Kinds 3-9 consume their keyword and the text before it and make an
-        // empty piece; repeating the previous piece would duplicate text.
-        break;
-    }
-    pieces_.emplace_back(pieceStart, size_ - pieceStart);
+      EndPart(pieceStart);
+      if (postcodeAt == kNone && size_ > pieceStart) postcodeAt = firstPiece;
+      if (trace != nullptr) trace->passes.push_back({PassTrace::kNoLine, std::string(rest), {}});
+      begin = end;
+    } else {
+      const KeywordLine& line = keywords_.Lines()[match->line];
+      const std::string_view before = rest.substr(0, match->position);
+      const std::size_t pieceStart = size_;
+      switch (line.kind) {
+        case kkReplace:
+          AppendBytes(line.term);
+          EndPart(pieceStart);
+          termPiece = firstPiece;
+          break;
+        case kkTermAfter:
+          AppendPinyin(before);
+          AppendBlank();
+          AppendBytes(line.term);
+          EndPart(pieceStart);
+          termPiece = firstPiece;
+          break;
+        case kkNumbered:
+          if (const std::size_t number = NumberStart(before); number < before.size()) {
+            AppendPinyinPart(before.substr(0, number));
+            const std::size_t termStart = size_;
+            AppendBytes(line.term);
+            AppendBlank();
+            AppendPinyin(before.substr(number));
+            termPiece = pieces_.size();
+            EndPart(termStart);
+            break;
+          }
+          [[fallthrough]];  // without a number, as kkTermBefore
+        case kkTermBefore:
+          AppendBytes(line.term);
+          AppendBlank();
+          AppendPinyin(before);
+          EndPart(pieceStart);
+          termPiece = firstPiece;
+          break;
+        case kkName:
+        case kkCountry:
+          AppendPinyinPart(before);
+          if (!line.term.empty()) {
+            const std::size_t termStart = size_;
+            AppendBytes(line.term);
+            termPiece = pieces_.size();
+            EndPart(termStart);
+          }
+          break;
+        case kkLabel:
+          AppendPinyinPart(before);
+          break;
+        default:
+          // Kinds 7-9 consume their keyword and the text before it and make
+          // an empty piece; repeating the previous piece would duplicate text.
+          EndPart(pieceStart);
+          break;
+      }
+      if (termPiece != kNone && pieces_[termPiece].second > 0) {
+        if (line.kind == kkCountry) {
+          countryAt = termPiece + 1;
+        } else if (postcodeAt == kNone) {
+          postcodeAt = termPiece;
+        }
+      }
+      if (trace != nullptr) trace->passes.push_back({match->line, std::string(before), {}});
 
-    begin += match->position + line.keyword.size();
-    while (begin < end && IsTrimByte(static_cast<unsigned char>(address[begin]))) ++begin;
-    while (end > begin && IsTrimByte(static_cast<unsigned char>(address[end - 1]))) --end;
+      begin += match->position + line.keyword.size();
+      while (begin < end && IsTrimByte(static_cast<unsigned char>(address[begin]))) ++begin;
+      while (end > begin && IsTrimByte(static_cast<unsigned char>(address[end - 1]))) --end;
+    }
+    if (trace != nullptr) {
+      for (std::size_t k = pieces_.size(); k > firstPiece; --k) {
+        const auto [offset, length] = pieces_[k - 1];
+        trace->passes.back().parts.emplace_back(pieceText_.get() + offset, length);
+      }
+    }
+  }
+  if (postcode) {
+    const std::size_t pieceStart = size_;
+    AppendBytes(std::string_view(postcode->digits.data(), postcode->digits.size()));
+    const std::size_t at = postcodeAt != kNone ? postcodeAt : countryAt != kNone ? countryAt : 0;
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(at),
+                   {pieceStart, size_ - pieceStart});
+    if (trace != nullptr) trace->postcode.assign(postcode->digits.data(), postcode->digits.size());
   }
 
   // Empty pieces joined while nothing has been built add nothing; after that

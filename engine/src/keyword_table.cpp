@@ -6,8 +6,7 @@
 #include "addr2en/errors.h"
 #include "addr2en/gbk.h"
 #include "addr2en/text.h"
-#include "file_lines.h"
-#include "line_scan.h"
+#include "table_lines.h"
 
 namespace addr2en {
 namespace {
@@ -49,70 +48,6 @@ inline std::size_t NextChar(const unsigned char* text, std::size_t at, std::size
   return 1;
 }
 
-// The offset of the first blank, CR or LF from `from` on, or `limit` when
-// there is none before it; `size` bounds what may be read.
-inline std::size_t FirstBlankOrBreak(const unsigned char* bytes, std::size_t from,
-                                     std::size_t limit, std::size_t size) noexcept {
-#if defined(__SSE2__)
-  // Sixteen at a time while they lie inside the text.
-  for (; from < limit && from + 16 <= size; from += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
-                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    if (mask != 0) return std::min(limit, from + static_cast<std::size_t>(__builtin_ctz(mask)));
-  }
-#endif
-  while (from < limit && bytes[from] != ' ' && bytes[from] != '\r' && bytes[from] != '\n') ++from;
-  return std::min(from, limit);
-}
-
-// The lines of a table that a text with the byte pairs `occurring` can
-// meet: see detail::LineFilter.
-detail::LineFilter KeywordFilter(const BytePairSet& occurring) {
-  detail::LineFilter filter;
-  filter.byKeywordPairs = true;
-  occurring.ForEachPair(
-      [&](unsigned char first, unsigned char second) { filter.AddPair(first, second); });
-  return filter;
-}
-
-// Calls onLine(kind, keyword, term) for each line of `text` (whole lines)
-// whose keyword is not empty and can occur in a text with the byte pairs
-// `occurring` (`filter` is KeywordFilter(occurring)), in order; false, perhaps
-// after some calls, when a line of `text` is malformed or `text` holds a NUL.
-template <class OnLine>
-bool ForEachOccurringLine(std::string_view text, const BytePairSet& occurring,
-                          const detail::LineFilter& filter, OnLine&& onLine) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  return detail::ScanTableLines<true>(
-      text, &filter,
-      // A keyword the text can meet is one of its bytes (followed by the
-      // line's blank), or its first pairs of bytes, up to three, are among
-      // the text's byte pairs. Most lines fail at the first pair.
-      [&](std::size_t begin) {
-        const std::size_t keyword = begin + 1;
-        if (keyword + 1 >= size) return false;  // no blank after it
-        if (bytes[keyword + 1] == ' ') return occurring.HasByte(bytes[keyword]);
-        for (std::size_t at = keyword; at < keyword + 3; ++at) {
-          if (!occurring.HasPair(bytes[at], bytes[at + 1])) return false;
-          if (at + 2 >= size || bytes[at + 2] == ' ') return true;
-        }
-        return true;
-      },
-      [&](std::size_t begin, std::size_t end) {
-        const std::size_t blank = FirstBlankOrBreak(bytes, begin + 1, end, size);
-        // A malformed line fails the whole walk; it is left out here.
-        if (bytes[begin] < '0' || bytes[begin] > '9' || blank >= end) return;
-        const std::size_t keywordSize = blank - begin - 1;
-        if (keywordSize == 0) return;  // never matches
-        onLine(bytes[begin] - '0', text.substr(begin + 1, keywordSize),
-               Trimmed(text.substr(blank + 1, end - blank - 1)));
-      });
-}
-
 }  // namespace
 
 KeywordTable KeywordTable::Load(const std::string& path) {
@@ -121,41 +56,7 @@ KeywordTable KeywordTable::Load(const std::string& path) {
 
 KeywordTable KeywordTable::Load(const std::string& path, const BytePairSet& occurring,
                                 std::string_view within) {
-  // Searching a long text for every candidate would cost more than it saves.
-  constexpr std::size_t kSearchedTextSize = 4096;
-  const bool search = !within.empty() && within.size() <= kSearchedTextSize;
-  // Only the lines the text can meet are kept, copied out of the block
-  // being read; a malformed line or a NUL sends the table down the whole
-  // road, which finds the first malformed line of the text before the NUL.
-  KeywordTable table;
-  table.text_ = std::make_unique<std::string>();
-  std::string& kept = *table.text_;
-  struct Kept {
-    int kind;
-    std::size_t keyword, keywordSize, term, termSize;
-  };
-  std::vector<Kept> keptLines;
-  const detail::LineFilter filter = KeywordFilter(occurring);
-  const bool wellFormed = detail::ForEachFileLines(path, [&](std::string_view text) {
-    return ForEachOccurringLine(
-        text, occurring, filter, [&](int kind, std::string_view keyword, std::string_view term) {
-          if (search && within.find(keyword) == std::string_view::npos) return;
-          keptLines.push_back(
-              {kind, kept.size(), keyword.size(), kept.size() + keyword.size(), term.size()});
-          kept.append(keyword);
-          kept.append(term);
-        });
-  });
-  if (!wellFormed) return FromText(ReadTableFile(path), &occurring);
-  kept.append(kTermSlack, '\0');
-  const std::string_view text = kept;
-  table.lines_.reserve(keptLines.size());
-  for (const Kept& line : keptLines) {
-    table.lines_.push_back({line.kind, text.substr(line.keyword, line.keywordSize),
-                            text.substr(line.term, line.termSize)});
-  }
-  table.BuildTrie(false);
-  return table;
+  return FromText(ReadTableFile(path), &occurring, within);
 }
 
 KeywordTable KeywordTable::FromLines(const LineList& lines) {
@@ -170,52 +71,47 @@ KeywordTable KeywordTable::FromLines(const LineList& lines) {
   return FromText(std::move(text), nullptr);
 }
 
-KeywordTable KeywordTable::FromText(std::string text, const BytePairSet* occurring) {
+KeywordTable KeywordTable::FromText(std::string text, const BytePairSet* occurring,
+                                    std::string_view within) {
   KeywordTable table;
   // Room after the last term for the converter's sixteen-byte copies; the
   // text ends at its first NUL, so the lines stay as they are.
   text.append(kTermSlack, '\0');
   table.text_ = std::make_unique<std::string>(std::move(text));
-  if (occurring == nullptr || !table.ParseWellFormed(*occurring)) {
-    table.lines_.clear();
-    table.Parse(occurring);
-  }
+  table.Parse(occurring, within);
   table.BuildTrie(occurring == nullptr);
   return table;
 }
 
-void KeywordTable::Parse(const BytePairSet* occurring) {
-  const std::string_view text = *text_;
-  detail::ScanLines<true>(text, [&](std::size_t begin, std::size_t end, std::size_t blank) {
-    const std::string_view line = text.substr(begin, end - begin);
-    // No blank, or a blank first, leaves the head (and so the kind) empty.
-    if (blank == detail::kNoBlank || blank == begin || line[0] < '0' || line[0] > '9') {
+void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) {
+  // Searching a long text for every candidate would cost more than it saves.
+  constexpr std::size_t kSearchedTextSize = 4096;
+  const bool search = !within.empty() && within.size() <= kSearchedTextSize;
+  detail::ForEachLine(*text_, [&](std::string_view line) {
+    // Every line is checked, kept or not: a malformed line anywhere fails
+    // the conversion. No blank, or a blank first, leaves the kind empty.
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos || blank == 0 || line[0] < '0' || line[0] > '9') {
       if (!firstMalformedKindText_) {
-        firstMalformedKindText_ =
-            std::string(blank == detail::kNoBlank || blank == begin ? "" : line.substr(0, 1));
+        firstMalformedKindText_ = std::string(
+            blank == std::string_view::npos || blank == 0 ? std::string_view() : line.substr(0, 1));
       }
-      if (occurring == nullptr) lines_.emplace_back();  // one entry per line of the file
       return;
     }
-    const std::string_view keyword = text.substr(begin + 1, blank - begin - 1);
-    if (keyword.empty() && occurring != nullptr) return;  // never matches
+    const std::string_view keyword = line.substr(1, blank - 1);
+    if (keyword.empty()) return;  // never matches
     if (occurring != nullptr) {
+      // A keyword can only match a text that holds its first byte pair (or
+      // its one byte).
       const auto first = static_cast<unsigned char>(keyword[0]);
       const bool canOccur = keyword.size() == 1
                                 ? occurring->HasByte(first)
                                 : occurring->HasPair(first, static_cast<unsigned char>(keyword[1]));
       if (!canOccur) return;
+      if (search && within.find(keyword) == std::string_view::npos) return;
     }
-    lines_.push_back({line[0] - '0', keyword, Trimmed(text.substr(blank + 1, end - blank - 1))});
+    lines_.push_back({line[0] - '0', keyword, Trimmed(line.substr(blank + 1))});
   });
-}
-
-bool KeywordTable::ParseWellFormed(const BytePairSet& occurring) {
-  std::string_view text = *text_;
-  return ForEachOccurringLine(text.substr(0, text.find('\0')), occurring, KeywordFilter(occurring),
-                              [&](int kind, std::string_view keyword, std::string_view term) {
-                                lines_.push_back({kind, keyword, term});
-                              });
 }
 
 void KeywordTable::BuildTrie(bool directRoot) {

@@ -1,7 +1,7 @@
 #include "addr2en/line_list.h"
 
-#include "line_scan.h"
 #include "table_file.h"
+#include "table_lines.h"
 
 namespace addr2en {
 std::string ReadTableFile(const std::string& path) {
@@ -23,8 +23,9 @@ LineList LineList::Load(const std::string& path) { return FromText(ReadTableFile
 LineList LineList::FromText(std::string text) {
   LineList list;
   list.text_ = std::move(text);
-  detail::ScanLines<false>(list.text_, [&](std::size_t begin, std::size_t end, std::size_t) {
-    list.lines_.emplace_back(begin, end - begin);
+  const std::string_view all = list.text_;
+  detail::ForEachLine(all, [&](std::string_view line) {
+    list.lines_.emplace_back(static_cast<std::size_t>(line.data() - all.data()), line.size());
   });
   return list;
 }

@@ -5,9 +5,8 @@
 
 #include "addr2en/gbk.h"
 #include "addr2en/text.h"
-#include "file_lines.h"
-#include "line_scan.h"
 #include "reading_index.h"
+#include "table_lines.h"
 
 namespace addr2en {
 
@@ -28,13 +27,7 @@ PinyinTable PinyinTable::Load(const std::string& path) {
 }
 
 PinyinTable PinyinTable::Load(const std::string& path, const BytePairSet& needed) {
-  PinyinTable table;
-  const bool plain = detail::ForEachFileLines(
-      path, [&](std::string_view text) { return table.AddNeededLines(text, needed); });
-  // A NUL ends the table early: the whole text is read again by the plain rules.
-  if (!plain) return FromText(ReadTableFile(path), &needed);
-  table.Finish();
-  return table;
+  return FromText(ReadTableFile(path), &needed);
 }
 
 PinyinTable PinyinTable::FromLines(const LineList& lines) {
@@ -46,38 +39,17 @@ PinyinTable PinyinTable::FromLines(const LineList& lines) {
 
 PinyinTable PinyinTable::FromText(std::string_view text, const BytePairSet* needed) {
   PinyinTable table;
-  if (needed == nullptr) {
-    detail::ScanLines<false>(text, [&](std::size_t begin, std::size_t end, std::size_t) {
-      table.AddLine(text.substr(begin, end - begin));
-    });
-  } else {
-    // The text ends at its first NUL, so what is left holds none.
-    table.AddNeededLines(text.substr(0, text.find('\0')), *needed);
-  }
+  detail::ForEachLine(text, [&](std::string_view line) {
+    // A line belongs to the character of its first two bytes.
+    if (needed != nullptr &&
+        (line.size() < 2 || !needed->HasPair(static_cast<unsigned char>(line[0]),
+                                             static_cast<unsigned char>(line[1])))) {
+      return;
+    }
+    table.AddLine(line);
+  });
   table.Finish();
   return table;
-}
-
-bool PinyinTable::AddNeededLines(std::string_view text, const BytePairSet& needed) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  // A line can belong to a needed character only when its first byte is one.
-  detail::LineFilter leads;
-  leads.byFirstByte = true;
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    if (needed.HasByte(static_cast<unsigned char>(byte))) {
-      leads.firstBytes.Add(static_cast<unsigned char>(byte));
-    }
-  }
-  return detail::ScanTableLines<false>(
-      text, &leads,
-      [&](std::size_t begin) {
-        // The last byte of the text starts no pair.
-        const std::size_t next = begin + 1 < size ? begin + 1 : begin;
-        const bool pair = needed.HasPair(bytes[begin], bytes[next]);
-        return next != begin && pair;
-      },
-      [&](std::size_t begin, std::size_t end) { AddLine(text.substr(begin, end - begin)); });
 }
 
 void PinyinTable::AddLine(std::string_view line) {
@@ -120,17 +92,34 @@ void PinyinTable::Finish() {
   indexes_.clear();
   std::vector<std::uint64_t> spanOf;
   spanOf.reserve(contributions_.size());
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   for (std::string& contribution : contributions_) {
-    if (contribution.find(' ') != std::string::npos) contribution = '(' + contribution + ')';
-    spanOf.push_back((static_cast<std::uint64_t>(packed_.size()) << 32) |
-                     (contribution.size() + 1));
+    const bool several = contribution.find(' ') != std::string::npos;
+    if (several) contribution = '(' + contribution + ')';
+    std::uint64_t span = (static_cast<std::uint64_t>(packed_.size()) << 32) |
+                         ((contribution.size() + 1) & kSpanLength);
+    if (!contribution.empty() && !several) {
+      const char first = contribution.front();
+      if (first == 'a' || first == 'o' || first == 'e') span |= kSpanVowelStart;
+      if (isLetter(contribution.back())) span |= kSpanLetterEnd;
+    }
+    spanOf.push_back(span);
     packed_ += contribution;
     longest_ = std::max(longest_, contribution.size());
   }
   packed_.append(16, '\0');
   spans_.resize(slots_.size());
-  for (std::size_t k = 0; k < slots_.size(); ++k) {
-    if (slots_[k] != 0) spans_[k] = spanOf[slots_[k] - 1];
+  for (unsigned lead = 0; lead < 256; ++lead) {
+    const std::uint32_t block = leadBlock_[lead];
+    if (block == 0) continue;
+    // Apostrophes go between the syllables of Chinese characters only, not
+    // next to the marks, full-width letters and digits of rows A1-A9.
+    const bool chinese = lead < 0xA1 || lead > 0xA9;
+    for (std::size_t k = (block - 1) * 256; k < block * 256; ++k) {
+      if (slots_[k] == 0) continue;
+      spans_[k] = spanOf[slots_[k] - 1];
+      if (!chinese) spans_[k] &= ~(kSpanVowelStart | kSpanLetterEnd);
+    }
   }
 }
 
@@ -144,12 +133,17 @@ char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noe
   const std::size_t size = text.size();
   char* dst = out;
   const char* const packed = packed_.data();
+  // A syllable that begins with a, o or e right after a spelled-out
+  // character that ends in a letter gets an apostrophe, so that the
+  // syllables read as they are: Xi'an, not Xian.
+  bool afterSyllable = false;
   for (std::size_t i = 0; i < size;) {
     const auto lead = static_cast<unsigned char>(text[i]);
     // Bytes below 0x81 are one-byte characters, never looked up.
     if (lead < 0x81) {
       *dst++ = static_cast<char>(lead);
       ++i;
+      afterSyllable = false;
       continue;
     }
     const std::size_t length = CharLengthAt(text, i);
@@ -158,8 +152,10 @@ char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noe
       const std::uint64_t span =
           block == 0 ? 0 : spans_[(block - 1) * 256 + static_cast<unsigned char>(text[i + 1])];
       if (span != 0) {
+        if (afterSyllable && (span & kSpanVowelStart) != 0) *dst++ = '\'';
+        afterSyllable = (span & kSpanLetterEnd) != 0;
         const char* from = packed + (span >> 32);
-        const std::size_t count = (span & 0xFFFFFFFF) - 1;
+        const std::size_t count = (span & kSpanLength) - 1;
         if (count <= 16) {
           std::memcpy(dst, from, 16);
         } else {
@@ -171,6 +167,7 @@ char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noe
       }
     }
     // A character the table does not list is kept as it is, never dropped.
+    afterSyllable = false;
     std::memcpy(dst, text.data() + i, length);
     dst += length;
     i += length;

@@ -1,5 +1,7 @@
 #include "reference_model.h"
 
+#include <cctype>
+
 #include "addr2en/errors.h"
 
 namespace addr2en::reference {
@@ -79,6 +81,97 @@ Parsed Parse(const std::string& line) {
   return Parsed{kindText[0] - '0', head.substr(1), Trim(line.substr(s))};
 }
 
+bool IsAsciiDigit(const std::string& ch) { return ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9'; }
+bool IsWideDigit(const std::string& ch) {
+  return ch.size() == 2 && ch[0] == '\xA3' && ch[1] >= '\xB0' && ch[1] <= '\xB9';
+}
+bool IsBlankChar(const std::string& ch) {
+  return (ch.size() == 1 && static_cast<unsigned char>(ch[0]) <= 0x20) || ch == "\xA1\xA1";
+}
+bool IsSeparatorChar(const std::string& ch) {
+  return IsBlankChar(ch) || ch == "," || ch == "\xA3\xAC";
+}
+
+// The characters of `t`, each with the byte where it starts.
+std::vector<std::pair<std::size_t, std::string>> Characters(const std::string& t) {
+  const std::vector<bool> starts = Boundaries(t);
+  std::vector<std::pair<std::size_t, std::string>> chars;
+  for (std::size_t i = 0; i < t.size();) {
+    std::size_t next = i + 1;
+    while (!starts[next]) ++next;
+    chars.emplace_back(i, t.substr(i, next - i));
+    i = next;
+  }
+  return chars;
+}
+
+// Bytes before a trailing postcode and its label or separators, and the
+// postcode in ASCII digits; nullopt when the address ends in none.
+std::optional<std::pair<std::size_t, std::string>> TrailingPostcode(const std::string& address) {
+  auto chars = Characters(address);
+  while (!chars.empty() && chars.back().second.size() == 1 &&
+         static_cast<unsigned char>(chars.back().second[0]) <= 0x20) {
+    chars.pop_back();
+  }
+  std::size_t k = chars.size();
+  std::string digits;
+  while (k > 0 && (IsAsciiDigit(chars[k - 1].second) || IsWideDigit(chars[k - 1].second))) {
+    const std::string& ch = chars[k - 1].second;
+    digits.insert(digits.begin(), ch.size() == 1 ? ch[0] : static_cast<char>('0' + ch[1] - '\xB0'));
+    --k;
+  }
+  if (digits.size() != 6 || k == 0) return std::nullopt;
+  const auto startOf = [&](std::size_t index) { return chars[index].first; };
+  std::size_t j = k;
+  while (j > 0 && (chars[j - 1].second == ":" || chars[j - 1].second == "\xA3\xBA" ||
+                   IsBlankChar(chars[j - 1].second))) {
+    --j;
+  }
+  std::size_t label = j;
+  if (j >= 2 && chars[j - 2].second + chars[j - 1].second == "\xD3\xCA\xB1\xE0") {
+    label = j - 2;
+  } else if (j >= 4 && chars[j - 4].second + chars[j - 3].second + chars[j - 2].second +
+                               chars[j - 1].second ==
+                           "\xD3\xCA\xD5\xFE\xB1\xE0\xC2\xEB") {
+    label = j - 4;
+  }
+  std::size_t cut = 0;
+  const std::string& previous = chars[k - 1].second;
+  if (label < j) {
+    while (label > 0 && IsSeparatorChar(chars[label - 1].second)) --label;
+    cut = startOf(label);
+  } else if (IsSeparatorChar(previous)) {
+    std::size_t m = k;
+    while (m > 0 && IsSeparatorChar(chars[m - 1].second)) --m;
+    cut = startOf(m);
+  } else {
+    const bool continues =
+        previous == "-" || IsWideDigit(previous) ||
+        (previous.size() == 1 && std::isalnum(static_cast<unsigned char>(previous[0])));
+    if (continues) return std::nullopt;
+    cut = startOf(k);
+  }
+  if (Trim(address.substr(0, cut)).empty()) return std::nullopt;
+  return std::make_pair(cut, digits);
+}
+
+// The number that ends `b` (letters and digits, ASCII or full-width, hyphens
+// inside): where it starts, b.size() when there is none.
+std::size_t NumberStart(const std::string& b) {
+  const auto chars = Characters(b);
+  const auto isNumberChar = [](const std::string& ch) {
+    if (ch.size() == 1) return std::isalnum(static_cast<unsigned char>(ch[0])) != 0;
+    if (ch.size() != 2 || ch[0] != '\xA3') return false;
+    const auto t = static_cast<unsigned char>(ch[1]);
+    return (t >= 0xB0 && t <= 0xB9) || (t >= 0xC1 && t <= 0xDA) || (t >= 0xE1 && t <= 0xFA);
+  };
+  if (chars.empty() || chars.back().second == "-") return b.size();
+  std::size_t k = chars.size();
+  while (k > 0 && (isNumberChar(chars[k - 1].second) || chars[k - 1].second == "-")) --k;
+  while (k < chars.size() && chars[k].second == "-") ++k;
+  return k < chars.size() ? chars[k].first : b.size();
+}
+
 }  // namespace
 
 std::vector<std::string> SplitLines(std::string text) {
@@ -105,13 +198,26 @@ std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::st
   const std::vector<bool> starts = Boundaries(text);
   std::string out;
   std::size_t i = 0;
+  std::string previous;  // the reading of the character before, when it was listed
+  bool previousListed = false;
   while (i < text.size()) {
     std::size_t next = i + 1;
     while (!starts[next]) ++next;
     const std::string ch = text.substr(i, next - i);
     bool listed = false;
     const std::string reading = ch.size() == 2 ? Lookup(pyLines, ch, listed) : std::string();
+    // Only Chinese characters: rows A1-A9 hold marks, full-width letters and digits.
+    const bool chinese = ch.size() == 2 && (static_cast<unsigned char>(ch[0]) < 0xA1 ||
+                                            static_cast<unsigned char>(ch[0]) > 0xA9);
+    if (chinese && listed && previousListed && !previous.empty() &&
+        previous.find(' ') == std::string::npos &&
+        std::isalpha(static_cast<unsigned char>(previous.back())) && !reading.empty() &&
+        (reading[0] == 'a' || reading[0] == 'o' || reading[0] == 'e')) {
+      out += "'";
+    }
     out += listed ? reading : ch;
+    previous = reading;
+    previousListed = listed && chinese;
     i = next;
   }
   if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 32);
@@ -124,8 +230,17 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     if (!pyLines) throw EFOpenError("py");
     return HanziToPinyin(*pyLines, text);
   };
-  std::string acc;
+  // Every part in the order of the English, each marked as a pass's term
+  // part (the postcode goes after the first pass's one) and as the country.
+  struct Part {
+    std::string text;
+    bool term = false;
+    bool country = false;
+  };
+  std::vector<Part> english;
   std::string rest = address;
+  const auto postcode = rest.empty() ? std::nullopt : TrailingPostcode(rest);
+  if (postcode) rest = rest.substr(0, postcode->first);
   while (!rest.empty()) {
     const std::size_t length = rest.size();
     const std::vector<bool> starts = Boundaries(rest);
@@ -150,17 +265,76 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         chosen = &p;
       }
     }
-    std::string piece;
+    std::vector<Part> parts;  // this pass's, in the order of the English
+    const auto ownPart = [&](const std::string& text) {
+      if (!Trim(text).empty()) parts.push_back({spell(Trim(text))});
+    };
     if (chosen == nullptr) {
-      piece = spell(rest);
+      parts.push_back({spell(rest), true});
       rest.clear();
     } else {
       const std::string before = rest.substr(0, best - 1);
-      if (chosen->kind == 0) piece = chosen->term;
-      if (chosen->kind == 1) piece = spell(before) + " " + chosen->term;
-      if (chosen->kind == 2) piece = chosen->term + " " + spell(before);
+      const std::string& term = chosen->term;
+      std::size_t number = before.size();
+      switch (chosen->kind) {
+        case 0:
+          parts.push_back({term, true});
+          break;
+        case 1:
+          parts.push_back({spell(before) + " " + term, true});
+          break;
+        case 2:
+          parts.push_back({term + " " + spell(before), true});
+          break;
+        case 3:
+        case 6:
+          if (!term.empty()) parts.push_back({term, true, chosen->kind == 6});
+          ownPart(before);
+          break;
+        case 4:
+          number = NumberStart(before);
+          if (number == before.size()) {
+            parts.push_back({term + " " + spell(before), true});
+          } else {
+            parts.push_back({term + " " + spell(before.substr(number)), true});
+            ownPart(before.substr(0, number));
+          }
+          break;
+        case 5:
+          ownPart(before);
+          break;
+        default:
+          parts.push_back({std::string()});
+          break;
+      }
       rest = Trim(rest.substr(best - 1 + chosen->keyword.size()));
     }
+    english.insert(english.begin(), parts.begin(), parts.end());
+  }
+  if (postcode) {
+    // After the term part of the earliest pass that made one (the last such
+    // part in the English), the country's aside; else before the first
+    // country; else at the end.
+    std::size_t at = english.size();
+    bool placed = false;
+    for (std::size_t k = english.size(); k > 0 && !placed; --k) {
+      const Part& part = english[k - 1];
+      if (part.term && !part.country && !part.text.empty()) {
+        at = k;
+        placed = true;
+      }
+    }
+    for (std::size_t k = 0; k < english.size() && !placed; ++k) {
+      if (english[k].country) {
+        at = k;
+        placed = true;
+      }
+    }
+    english.insert(english.begin() + static_cast<std::ptrdiff_t>(at), Part{postcode->second});
+  }
+  std::string acc;
+  for (std::size_t k = english.size(); k > 0; --k) {
+    const std::string& piece = english[k - 1].text;
     acc = acc.empty() ? piece : piece + "," + acc;
   }
   for (std::size_t at; (at = acc.find(",,")) != std::string::npos;) acc.erase(at + 1, 1);

@@ -152,7 +152,7 @@ TEST(ShippedPyTableSpelling, TellingNamesAndForms) {
       {"地区", "Diqu"},      // not the suffix de
       {"大厦", "Dasha"},
       {"朝阳", "Chaoyang"},
-      {"库尔勒", "Kuerle"},
+      {"库尔勒", "Ku'erle"},
       {"绿", "Lü"},
       {"長樂", "Changle"},  // traditional forms read as their simplified twins
       {"１２号", "12hao"},  // full-width digits keep the number

@@ -14,6 +14,20 @@ namespace addr2en {
 
 class LazyPinyinTable;
 
+// What one pass of a conversion did, for a reader who wants to know why an
+// address came out as it did.
+struct PassTrace {
+  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+  std::size_t line = kNoLine;  // index into KeywordTable::Lines() of the winner; kNoLine: none
+  std::string before;          // the text before the keyword (with no winner: all that was left)
+  std::vector<std::string> parts;  // the parts the pass made, in the order of the English
+};
+
+struct ConversionTrace {
+  std::string postcode;  // the trailing postcode taken off, in ASCII digits; empty: none
+  std::vector<PassTrace> passes;
+};
+
 // Converts addresses with tables already loaded, keeping its working buffers
 // from one address to the next, so that a batch of millions of addresses
 // allocates nothing per address once the buffers have grown.
@@ -28,7 +42,10 @@ class AddressConverter {
   // empty address appends nothing. Raises EConvertError (malformed keyword
   // line, non-empty address only) and EFOpenError (pinyin table, at the
   // first piece that needs it), in that order; `out` is then unchanged.
-  void Append(std::string_view address, std::string& out);
+  // Kinds 3-6 make parts of their own (see TKeywordKind); a trailing postcode
+  // (six digits) is taken off first and put after the largest unit that is
+  // not the country. With `trace`, what each pass did is recorded there.
+  void Append(std::string_view address, std::string& out, ConversionTrace* trace = nullptr);
 
  private:
   // Short copies are made sixteen bytes at a time, so both ends of a copy
@@ -63,6 +80,9 @@ class AddressConverter {
     ++size_;
   }
   void AppendPinyin(std::string_view text);
+  // A part of its own: pinyin of `text` trimmed, or nothing when that is empty.
+  void AppendPinyinPart(std::string_view text);
+  void EndPart(std::size_t start) { pieces_.emplace_back(start, size_ - start); }
 
   const KeywordTable& keywords_;
   LazyPinyinTable& pinyin_;

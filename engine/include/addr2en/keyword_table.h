@@ -19,13 +19,17 @@ enum TKeywordKind : int {
   kkReplace = 0,     // the English term alone; the text before is dropped
   kkTermAfter = 1,   // pinyin of the text before, a blank, the term
   kkTermBefore = 2,  // the term, a blank, pinyin of the text before
+  kkName = 3,        // the term as a part of its own; the text before, a part after it
+  kkNumbered = 4,    // the term, a blank, the number ending the text before; the rest a part
+  kkLabel = 5,       // no part of its own; the text before, a part
+  kkCountry = 6,     // as kkName, and the country: a trailing postcode goes before it
 };
 
 // One parsed keyword line. The views point into the table that holds it,
 // which has at least kTermSlack readable bytes after every term.
 inline constexpr std::size_t kTermSlack = 16;
 struct KeywordLine {
-  int kind = 0;  // the kind digit, 0-9; 3-9 make an empty piece
+  int kind = 0;  // the kind digit, 0-9; 7-9 make an empty piece
   std::string_view keyword;
   std::string_view term;
 };
@@ -46,16 +50,16 @@ class KeywordTable {
   static KeywordTable Load(const std::string& path, const BytePairSet& occurring,
                            std::string_view within = {});
   static KeywordTable FromLines(const LineList& lines);
-  static KeywordTable FromText(std::string text, const BytePairSet* occurring = nullptr);
+  static KeywordTable FromText(std::string text, const BytePairSet* occurring = nullptr,
+                               std::string_view within = {});
 
   // Raises EConvertError for the first malformed line in file order, if any.
   // A malformed table fails every non-empty address and no empty one, so the
   // check is the caller's to make at the first pass.
   void CheckWellFormed() const;
 
-  // The keyword lines, in file order: for a whole table one per line of the
-  // file (a malformed line as an empty one, kind 0), for a table of one
-  // conversion only the lines it kept.
+  // The well-formed lines with a keyword, in file order (for a table of one
+  // conversion, only those it kept).
   const std::vector<KeywordLine>& Lines() const noexcept { return lines_; }
 
   struct Match {
@@ -73,11 +77,7 @@ class KeywordTable {
 
  private:
   KeywordTable() = default;
-  void Parse(const BytePairSet* occurring);
-  // Parse for a table of one conversion, taking only the lines that can
-  // occur; false, with lines_ unfinished, when a line is malformed (Parse
-  // then finds which).
-  bool ParseWellFormed(const BytePairSet& occurring);
+  void Parse(const BytePairSet* occurring, std::string_view within);
   void BuildTrie(bool directRoot);
   std::uint32_t Insert(std::uint32_t node, std::uint32_t code);
   std::uint32_t Child(std::uint32_t node, std::uint32_t code) const noexcept;

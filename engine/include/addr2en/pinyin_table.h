@@ -54,8 +54,11 @@ class PinyinTable {
 
   // Spells `text`: every two-byte character the table lists becomes its
   // contribution, every other character (one-byte, four-byte, two-byte
-  // without a line) is copied; characters never split. The first byte of
-  // the result is capitalised when it is a-z. Appends to `out`.
+  // without a line) is copied; characters never split. A reading that
+  // begins with a, o or e, right after a character spelled with one reading
+  // that ends in a letter, is preceded by an apostrophe (Xi'an); never
+  // next to a set of readings in parentheses. The first byte of the result
+  // is capitalised when it is a-z. Appends to `out`.
   void AppendTransliteration(std::string_view text, std::string& out) const;
   std::string Transliterate(std::string_view text) const;
 
@@ -63,17 +66,13 @@ class PinyinTable {
   // MaxTransliterationSize(text.size()) bytes; returns the end of what was
   // written. For callers that keep their own buffers.
   std::size_t MaxTransliterationSize(std::size_t textSize) const noexcept {
-    return textSize + (textSize / 2) * longest_ + 16;
+    return textSize + (textSize / 2) * (longest_ + 1) + 16;
   }
   char* TransliterateInto(std::string_view text, char* out) const noexcept;
 
  private:
   PinyinTable() = default;
   void AddLine(std::string_view line);
-  // Adds the lines of `text` (whole lines) of the characters that are byte
-  // pairs of `needed`; false, perhaps after adding some, when `text` holds
-  // a NUL.
-  bool AddNeededLines(std::string_view text, const BytePairSet& needed);
   void Finish();
 
   // Two levels, so that a table of a few characters costs a few small blocks:
@@ -84,8 +83,12 @@ class PinyinTable {
   std::vector<std::string> contributions_;
   // The contributions again, end to end with room to copy sixteen bytes from
   // any of them, and for each slot of slots_ where its contribution lies
-  // (offset << 32 | length + 1; 0: no line), so that the transliteration
-  // loop reaches the bytes in one step from the slot.
+  // (offset << 32 | flags | length + 1; 0: no line), so that the
+  // transliteration loop reaches the bytes in one step from the slot. A
+  // reading of a gigabyte or more is beyond what a table file holds.
+  static constexpr std::uint64_t kSpanLength = 0x3FFFFFFF;
+  static constexpr std::uint64_t kSpanVowelStart = 0x40000000;  // begins with a, o or e
+  static constexpr std::uint64_t kSpanLetterEnd = 0x80000000;   // one reading, ends in a letter
   std::string packed_;
   std::vector<std::uint64_t> spans_;
   std::size_t longest_ = 0;

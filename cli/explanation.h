@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "addr2en/address_converter.h"
+#include "addr2en/line_list.h"
+
+namespace addr2en::cli {
+
+// Why `address` came out as `english`, for a reader editing the tables: the
+// postcode taken off, then each pass with the keyword line that won it (its
+// number in the keyword table, from 1, and its text), the text before the
+// keyword and the parts made, then the result. GB18030 bytes like the
+// engine's, ending with an empty line; control bytes inside the quoted texts
+// are written as escapes (\r, \n, \t, \xNN) so that each item keeps its line.
+// `keyLines` are the lines of the table the trace's line indexes refer to.
+std::string DescribeConversion(std::string_view address, const ConversionTrace& trace,
+                               const LineList& keyLines, std::string_view english);
+
+}  // namespace addr2en::cli

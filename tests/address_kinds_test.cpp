@@ -1,0 +1,157 @@
+// Keyword kinds 3-6, the trailing postcode and the apostrophes between
+// syllables, each on a small table that shows the rule. Every address goes
+// through both roads: the per-call conversion and a batch converter that
+// keeps its tables.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addr2en/converter.h"
+#include "support/test_support.h"
+
+namespace addr2en {
+namespace {
+
+using test::Gbk;
+
+struct Case {
+  std::string address;  // UTF-8, converted to GBK
+  std::string english;  // UTF-8, converted to GBK
+};
+
+class Tables {
+ public:
+  Tables(const std::vector<std::string>& keys, const std::vector<std::string>& pinyin)
+      : key_(dir_.Write("key.txt", Join(keys))),
+        py_(dir_.Write("py.txt", Join(pinyin))),
+        keywords_(KeywordTable::Load(key_)),
+        pinyin_(py_) {}
+
+  void Expect(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      const std::string address = Gbk(c.address);
+      EXPECT_EQ(AddressToEnglish(py_, key_, address), Gbk(c.english)) << c.address;
+      EXPECT_EQ(ConvertAddress(keywords_, pinyin_, address), Gbk(c.english))
+          << c.address << " (batch)";
+    }
+  }
+
+ private:
+  static std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += Gbk(line) + "\r\n";
+    return text;
+  }
+  test::TempDir dir_;
+  std::string key_;
+  std::string py_;
+  KeywordTable keywords_;
+  LazyPinyinTable pinyin_;
+};
+
+const std::vector<std::string> kPinyin = {
+    "天tian", "心xin",   "黄huang", "浦pu",    "张zhang", "三san",  "颐yi",   "堤di",
+    "港gang", "静jing",  "别bie",   "墅shu",   "侨qiao",  "福fu",   "芳fang", "草cao",
+    "地di",   "西xi",    "康kang",  "海hai",   "淀dian",  "安an",   "二er",   "旗qi",
+    "延yan",  "长chang", "重zhong", "重chong", "尔er",    "京jing", "邮you",  "编bian",
+};
+
+TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
+  Tables tables({"3长沙 Changsha", "3上海市 Shanghai", "1区 District", "4层 Floor", "4号 No.",
+                 "4座 Block", "4门 Entrance", "5收货地址： ", "6中国 China", "3北京 "},
+                kPinyin);
+  tables.Expect({
+      // A name is a part of its own; what stands before it, a part after it.
+      {"长沙天心区", "Tianxin District,Changsha"},
+      {"张三 13800001111 上海市黄浦区", "Huangpu District,Shanghai,Zhangsan 13800001111"},
+      {"上海市", "Shanghai"},
+      {"北京天心区", "Tianxin District"},  // an empty term makes no part
+      {"张三北京", "Zhangsan"},
+      // A designator takes the number in front of it; the rest is a part.
+      {"颐堤港3层", "Floor 3,Yidigang"},
+      {"颐堤港 3层", "Floor 3,Yidigang"},
+      {"静安别墅86号", "No. 86,Jing'anbieshu"},
+      {"侨福芳草地D座", "Block D,Qiaofufangcaodi"},
+      {"3门401", "401,Entrance 3"},
+      {"黄浦3-2号", "No. 3-2,Huangpu"},
+      {"黄浦-3号", "No. 3,Huangpu-"},  // a leading hyphen is no part of the number
+      {"１２层", "Floor １２"},        // full-width digits, spelled as the table says
+      {"天心12Ｂ座", "Block 12Ｂ,Tianxin"},
+      // Without a number, as kind 2: the term, a blank, the text before.
+      {"天心层", "Floor Tianxin"},
+      {"3-层", "Floor 3-"},  // a trailing hyphen ends no number
+      {"层", "Floor "},
+      // A label vanishes; what was typed before it is kept.
+      {"收货地址：黄浦区", "Huangpu District"},
+      {"张三收货地址：黄浦区", "Huangpu District,Zhangsan"},
+      {"黄浦区收货地址：", "Huangpu District"},
+      // The country is a name too.
+      {"中国上海市黄浦区", "Huangpu District,Shanghai,China"},
+      {"张三 中国", "China,Zhangsan"},
+  });
+}
+
+TEST(KeywordKinds, TheSampleAddressKeepsItsResult) {
+  Tables tables({"0中国 China", "0北京市 Beijing", "1区 District", "1路 Road", "1园 Garden",
+                 "2号 No.", "0, "},
+                {"海hai", "淀dian", "青qing", "松song", "丽li", "景jing", "庄zhuang"});
+  tables.Expect({{"中国北京市海淀区青松路丽景庄园,2号12B08\r\n",
+                  "12B08,No. 2,Lijingzhuang Garden,Qingsong Road,Haidian District,Beijing,China"}});
+}
+
+TEST(TrailingPostcode, GoesAfterTheLargestUnitBeforeTheCountry) {
+  Tables tables(
+      {"6中国 China", "0北京市 Beijing", "1区 District", "1路 Road", "4号 No.", "5收货地址： "},
+      kPinyin);
+  const std::string road = "No. 1,Xikang Road,Haidian District,Beijing";
+  tables.Expect({
+      {"北京市海淀区西康路1号 210098", road + ",210098"},
+      {"北京市海淀区西康路1号\t210098\r\n", road + ",210098"},
+      {"北京市海淀区西康路1号210098", road + ",210098"},  // straight after 号
+      {"北京市海淀区西康路1号，210098", road + ",210098"},
+      {"北京市海淀区西康路1号,210098", road + ",210098"},
+      {"北京市海淀区西康路1号　210098", road + ",210098"},
+      {"北京市海淀区西康路1号 邮编：210098", road + ",210098"},
+      {"北京市海淀区西康路1号邮编210098", road + ",210098"},
+      {"北京市海淀区西康路1号 邮编: 210098", road + ",210098"},
+      {"北京市海淀区西康路1号，邮政编码 210098", road + ",210098"},
+      {"北京市海淀区西康路1号 ２１００９８", road + ",210098"},
+      {"中国北京市海淀区西康路1号 邮编：210098", road + ",210098,China"},
+      {"中国北京市 210098", "Beijing,210098,China"},
+      {"中国 210098", "210098,China"},
+      {"海淀区 210098", "Haidian District,210098"},
+      {"西康 210098", "Xikang,210098"},
+      {"收货地址：海淀区 210098", "Haidian District,210098"},
+      {"张三收货地址：210098", "Zhangsan,210098"},
+      // No postcode: a room number, seven digits, a number alone, a number
+      // run on by a hyphen or a letter.
+      {"西康路2号12B08", "12B08,No. 2,Xikang Road"},
+      {"西康路1号 2100981", "2100981,No. 1,Xikang Road"},
+      {"西康路1号 21009", "21009,No. 1,Xikang Road"},
+      {"210098", "210098"},
+      {" 210098 ", " 210098 "},
+      {"西康路12-210098", "12-210098,Xikang Road"},
+      {"西康路B210098", "B210098,Xikang Road"},
+      {"邮编：210098", "Youbian：210098"},
+  });
+}
+
+TEST(Apostrophes, GoBeforeASyllableThatBeginsWithAVowel) {
+  Tables tables({}, kPinyin);
+  tables.Expect({
+      {"西安", "Xi'an"},
+      {"延安", "Yan'an"},
+      {"长安", "Chang'an"},
+      {"西二旗", "Xi'erqi"},
+      {"安西", "Anxi"},    // not at the start
+      {"西 安", "Xi an"},  // only right after a spelled character
+      {"3安", "3an"},      // not after digits
+      {"a安", "Aan"},
+      {"重安", "(zhong chong)an"},  // not next to a set of readings
+      {"安尔", "An'er"},
+  });
+}
+
+}  // namespace
+}  // namespace addr2en
