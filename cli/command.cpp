@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -15,10 +14,10 @@
 #include "addr2en/address_converter.h"
 #include "addr2en/converter.h"
 #include "addr2en/errors.h"
+#include "addr2en/gb18030.h"
 #include "addr2en/line_list.h"
 #include "explanation.h"
 #include "output.h"
-#include "transcoder.h"
 
 namespace addr2en::cli {
 namespace {
@@ -34,18 +33,16 @@ class InputError : public std::runtime_error {
 // Moves text between the user's encoding and the engine's GB18030 bytes.
 class Codec {
  public:
-  explicit Codec(Encoding encoding) {
-    if (encoding == Encoding::kUtf8) transcoder_ = std::make_unique<Transcoder>();
-  }
+  explicit Codec(Encoding encoding) : converts_(encoding == Encoding::kUtf8) {}
 
   // The engine's bytes of `text`, in `scratch` when they must be converted.
   // `where` makes the name of the input for the error message ("line 3",
   // "argument 2"); it is called only when there is an error to report.
   template <class Where>
   std::string_view ToEngine(std::string_view text, std::string& scratch, Where&& where) {
-    if (!transcoder_) return text;
+    if (!converts_) return text;
     scratch.clear();
-    if (!transcoder_->AppendGb18030(text, scratch)) {
+    if (!AppendUtf8AsGb18030(text, scratch)) {
       throw InputError(where() +
                        ": the input is not valid UTF-8; if it is GBK, use --encoding gbk");
     }
@@ -54,30 +51,29 @@ class Codec {
 
   // Appends the user's text of the engine's `bytes` to `out`.
   void AppendFromEngine(std::string_view bytes, std::string& out) {
-    if (transcoder_) {
-      transcoder_->AppendUtf8(bytes, out);
+    if (converts_) {
+      AppendGb18030AsUtf8(bytes, out);
     } else {
       out.append(bytes);
     }
   }
 
-  bool converts() const noexcept { return transcoder_ != nullptr; }
+  bool converts() const noexcept { return converts_; }
 
   // The message of an engine failure as the error box shows it. A path is
   // shown as the user typed it; bytes quoted from a table are GB18030.
   std::string Describe(const Error& failure) {
     const std::string_view raw = failure.what();
     std::string shown(raw);
-    if (const auto* convert = dynamic_cast<const EConvertError*>(&failure);
-        convert && transcoder_) {
-      shown = "'" + transcoder_->ToUtf8(convert->kindText()) + "' is not a valid integer value";
+    if (const auto* convert = dynamic_cast<const EConvertError*>(&failure); convert && converts_) {
+      shown = "'" + Gb18030ToUtf8(convert->kindText()) + "' is not a valid integer value";
     }
     if (WithClosingPeriod(raw).size() > raw.size()) shown += '.';
     return shown;
   }
 
  private:
-  std::unique_ptr<Transcoder> transcoder_;
+  bool converts_;
 };
 
 std::size_t LineOf(std::string_view text, std::size_t offset) {
@@ -96,9 +92,8 @@ struct Chunk {
   std::exception_ptr failure;
 };
 
-// Converts chunks, one thread each: its own transcoder and buffers, the
-// tables shared (read only; the pinyin table is read once, by whichever
-// thread first needs it).
+// Converts chunks, one thread each: its own buffers, the tables shared (read
+// only; the pinyin table is read once, by whichever thread first needs it).
 class ChunkConverter {
  public:
   ChunkConverter(Encoding encoding, const KeywordTable& keywords, LazyPinyinTable& pinyin)

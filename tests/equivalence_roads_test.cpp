@@ -1,13 +1,10 @@
-// The fast roads against the plain ones: the table-driven transcoder against
-// the system converter it was filled from, tables indexed for one address
+// The fast roads against the plain ones: tables indexed for one address
 // against whole tables and the plain model (on tables large enough to
 // exercise the trie and the block-wise line walk), and the batch road of
 // the command against the per-call road.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -16,137 +13,14 @@
 
 #include "addr2en/converter.h"
 #include "addr2en/errors.h"
-#include "addr2en/gbk.h"
+#include "addr2en/gb18030.h"
 #include "command.h"
 #include "options.h"
 #include "support/reference_model.h"
 #include "support/test_support.h"
-#include "transcoder.h"
 
 namespace addr2en {
 namespace {
-
-// The plain way: iconv over the whole text, U+FFFD for each character it
-// refuses (characters divided as the engine divides them).
-class PlainConverter {
- public:
-  PlainConverter()
-      : toGb_(iconv_open("GB18030", "UTF-8")), toUtf8_(iconv_open("UTF-8", "GB18030")) {}
-  ~PlainConverter() {
-    iconv_close(toGb_);
-    iconv_close(toUtf8_);
-  }
-  std::string ToUtf8(std::string_view gb) {
-    std::string out;
-    while (!gb.empty()) {
-      const std::size_t done = Convert(toUtf8_, gb, out);
-      if (done == gb.size()) break;
-      out += "\xEF\xBF\xBD";
-      gb.remove_prefix(done + CharLengthAt(gb, done));
-    }
-    return out;
-  }
-  // The GB18030 bytes, or "refused" when the text is no valid UTF-8.
-  std::string ToGb(std::string_view utf8) {
-    std::string out;
-    if (cli::FirstInvalidUtf8(utf8) != utf8.size() || Convert(toGb_, utf8, out) != utf8.size()) {
-      return "refused";
-    }
-    return out;
-  }
-
- private:
-  static std::size_t Convert(iconv_t cd, std::string_view in, std::string& out) {
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in.data());
-    std::size_t left = in.size();
-    while (left > 0) {
-      char buffer[256];
-      char* dst = buffer;
-      std::size_t room = sizeof buffer;
-      const std::size_t rc = iconv(cd, &src, &left, &dst, &room);
-      out.append(buffer, dst);
-      if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) break;
-    }
-    return in.size() - left;
-  }
-  iconv_t toGb_;
-  iconv_t toUtf8_;
-};
-
-std::string Utf8Of(std::uint32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
-TEST(TranscoderRoads, EveryCharacterAgreesWithTheSystemConverter) {
-  cli::Transcoder fast;
-  PlainConverter plain;
-  // Every code point up to U+10FFFF but the surrogates, a few per call.
-  for (std::uint32_t cp = 0; cp < 0x110000; cp += cp < 0x10000 ? 1 : 97) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    const std::string text = "a" + Utf8Of(cp) + "\xE4\xB8\xAD";
-    const auto gb = fast.ToGb18030(text);
-    ASSERT_EQ(gb.value_or("refused"), plain.ToGb(text)) << cp;
-  }
-  // Every byte, every byte pair and the four-byte codes of the first range,
-  // each in front of a byte that pairs with nothing and one that would.
-  std::vector<std::string> codes;
-  for (unsigned a = 0; a < 256; ++a) {
-    codes.push_back(std::string(1, static_cast<char>(a)));
-    for (unsigned b = 0; b < 256; ++b)
-      codes.push_back({static_cast<char>(a), static_cast<char>(b)});
-  }
-  for (unsigned a = 0x81; a <= 0x84; ++a) {
-    for (unsigned c = 0x81; c <= 0xFE; ++c) {
-      for (unsigned d = 0x30; d <= 0x39; ++d) {
-        codes.push_back({static_cast<char>(a), '\x30', static_cast<char>(c), static_cast<char>(d)});
-      }
-    }
-  }
-  for (const std::string& code : codes) {
-    for (const char* after : {"x", "\x81", "\x30", ""}) {
-      const std::string text = code + after;
-      ASSERT_EQ(fast.ToUtf8(text), plain.ToUtf8(text)) << ::testing::PrintToString(text);
-    }
-  }
-}
-
-TEST(TranscoderRoads, RandomBytesAgreeBothWays) {
-  cli::Transcoder fast;
-  PlainConverter plain;
-  std::mt19937 random(7);
-  const std::vector<std::string> utf8Units = {
-      "a",        "\n",       "\xE4\xB8\xAD", "\xC2\xB7", "\xF0\x9F\x98\x80", "\xED\xA0\x80",
-      "\xC0\xAF", "\xE4\xB8", "\xFF",         "12345678"};
-  for (int round = 0; round < 3000; ++round) {
-    std::string bytes;
-    std::string utf8;
-    for (int n = std::uniform_int_distribution<int>(0, 40)(random); n > 0; --n) {
-      bytes += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
-      utf8 +=
-          utf8Units[std::uniform_int_distribution<std::size_t>(0, utf8Units.size() - 1)(random)];
-    }
-    ASSERT_EQ(fast.ToUtf8(bytes), plain.ToUtf8(bytes)) << ::testing::PrintToString(bytes);
-    ASSERT_EQ(fast.ToGb18030(utf8).value_or("refused"), plain.ToGb(utf8))
-        << ::testing::PrintToString(utf8);
-  }
-}
 
 // Tables of hundreds of lines: keywords that share beginnings, one-byte and
 // four-byte characters, every kind of line break, lines of no or one byte,
@@ -336,7 +210,6 @@ TEST(EngineRoads, BatchLinesAgreeWithOneConversionEach) {
   LargeTables tables(23);
   const test::TempDir dir;
   const std::string tableDir = dir.path().string() + "/";
-  cli::Transcoder transcoder;
   for (int round = 0; round < 3; ++round) {
     dir.Write("key.txt", tables.KeyFile(true));
     dir.Write("py.txt", tables.PinyinFile());
@@ -349,7 +222,7 @@ TEST(EngineRoads, BatchLinesAgreeWithOneConversionEach) {
         std::string address = tables.Text(30);
         if (encoding == cli::Encoding::kUtf8) {
           // Text of the user's encoding: whole characters, no break inside.
-          address = transcoder.ToUtf8(address);
+          address = Gb18030ToUtf8(address);
         }
         address.erase(std::remove(address.begin(), address.end(), '\n'), address.end());
         while (!address.empty() && address.back() == '\r') address.pop_back();
@@ -375,17 +248,16 @@ TEST(EngineRoads, BatchInChunksKeepsOrderAndStopsAtTheFirstFailure) {
   dir.Write("py.txt", tables.PinyinFile());
   const KeywordTable keywords = KeywordTable::Load(tableDir + "key.txt");
   LazyPinyinTable pinyin(tableDir + "py.txt");
-  cli::Transcoder transcoder;
   std::vector<std::string> lines;
   std::vector<std::string> results;
   for (int i = 0; i < 120000; ++i) {
     std::string address = tables.Text(30);
     address.erase(std::remove(address.begin(), address.end(), '\n'), address.end());
     while (!address.empty() && address.back() == '\r') address.pop_back();
-    lines.push_back(transcoder.ToUtf8(address));
-    const auto gb = transcoder.ToGb18030(lines.back());
+    lines.push_back(Gb18030ToUtf8(address));
+    const auto gb = Utf8ToGb18030(lines.back());
     ASSERT_TRUE(gb.has_value());
-    results.push_back(transcoder.ToUtf8(ConvertAddress(keywords, pinyin, *gb)) + "\n");
+    results.push_back(Gb18030ToUtf8(ConvertAddress(keywords, pinyin, *gb)) + "\n");
   }
   for (const std::size_t bad :
        {std::size_t{0}, std::size_t{20000}, std::size_t{33000}, std::size_t{90000}}) {

@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <stdexcept>
 #include <string>
 
 #include "ErrorBox.h"
@@ -65,6 +66,12 @@ class TextTest : public QObject {
     text += u'b';
     QCOMPARE(Bytes(ToGb18030(text)), QByteArray("a\x84\x31\xA4\x37"
                                                 "b"));
+  }
+
+  void characterWithoutCodeIsRefused() {
+    // A few private-use characters have no GB18030 code: the engine gets
+    // nothing rather than text with a character missing.
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ToGb18030(QStringLiteral("a\uE78D")));
   }
 
   void memoTextJoinsLinesWithCrLf_data() {

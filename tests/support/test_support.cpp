@@ -1,27 +1,21 @@
 #include "test_support.h"
 
-#include <iconv.h>
+#include "addr2en/gb18030.h"
+
 #include <unistd.h>
 
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace addr2en::test {
 
 std::string Gbk(std::string_view utf8) {
-  iconv_t cd = iconv_open("GB18030", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no GB18030 converter");
-  std::string out(utf8.size() * 4 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size();
-  char* dst = out.data();
-  std::size_t dstLeft = out.size();
-  const std::size_t rc = iconv(cd, &in, &inLeft, &dst, &dstLeft);
-  iconv_close(cd);
-  if (rc == static_cast<std::size_t>(-1)) throw std::runtime_error("test text is not UTF-8");
-  out.resize(out.size() - dstLeft);
-  return out;
+  std::optional<std::string> gb = Utf8ToGb18030(utf8);
+  if (!gb) throw std::runtime_error("test text is not UTF-8");
+  return *std::move(gb);
 }
 
 std::filesystem::path PathOf(std::string_view utf8) {
