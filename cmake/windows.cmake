@@ -1,5 +1,10 @@
 # Windows builds made on Linux (cmake/mingw-w64-x86_64.cmake): their programs,
 # the tests included, run under Wine, so CTest runs the Windows executables.
+if(WIN32)
+  # The W functions and TCHAR texts throughout: Unicode, whatever the
+  # system's ANSI code page.
+  target_compile_definitions(addr2en_settings INTERFACE UNICODE _UNICODE NOMINMAX)
+endif()
 if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
   return()
 endif()
