@@ -73,7 +73,7 @@ TEST_F(HostileTables, AFileThatMayNotBeReadCannotBeOpened) {
 }
 
 TEST_F(HostileTables, TablesUnderAChinesePathAreRead) {
-  std::filesystem::create_directory(dir_.path() / "表格");
+  std::filesystem::create_directory(dir_.path() / test::PathOf("表格"));
   const std::string key = dir_.Write("表格/键.txt", Gbk("1区 District\n"));
   const std::string py = dir_.Write("表格/拼音.txt", Gbk("海hai\n淀dian\n"));
   EXPECT_EQ(Outcome(py, key, Gbk("海淀区")), "Haidian District");

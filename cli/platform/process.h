@@ -21,6 +21,10 @@ std::vector<std::string> StartProcess(int argc, char** argv);
 // terminals take bytes as they come.
 void UseUtf8Console();
 
+// Whether a write that failed with `error` (an errno value), just now,
+// failed because the reader of a pipe went away.
+bool ReaderWentAway(int error);
+
 #ifdef _WIN32
 // UTF-8 of UTF-16 text. An unpaired surrogate, which Windows allows in
 // arguments and file names, is encoded like any other code point: the

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <csignal>
 
 #include "process.h"
@@ -11,5 +12,7 @@ std::vector<std::string> StartProcess(int argc, char** argv) {
 }
 
 void UseUtf8Console() {}
+
+bool ReaderWentAway(int error) { return error == EPIPE; }
 
 }  // namespace addr2en::cli::platform

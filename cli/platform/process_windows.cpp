@@ -4,6 +4,7 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,6 +52,13 @@ std::vector<std::string> StartProcess(int, char**) {
   for (int i = 1; i < count; ++i) args.push_back(Utf8(wide[i]));
   ::LocalFree(wide);
   return args;
+}
+
+bool ReaderWentAway(int error) {
+  // The C runtime gives EINVAL for a pipe whose reading end is closed; the
+  // system's own error says what happened.
+  const DWORD system = ::GetLastError();
+  return error == EPIPE || system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE;
 }
 
 namespace {
