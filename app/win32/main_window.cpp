@@ -197,6 +197,22 @@ HWND MainWindow::Create(const form::Control& control) {
     ::SendMessageW(created, EM_SETLIMITTEXT, 0, 0);  // no limit of its own
     ::SetWindowTextW(created, WithCrLf(text).c_str());
   }
+  if (control.kind == form::Kind::kLabel) {
+    // A label sizes itself to its text; a right-aligned one keeps its right
+    // edge.
+    const bool title = control.id == form::kLabel3.id || control.id == form::kLabel4.id;
+    const HDC dc = ::GetDC(created);
+    const HGDIOBJ previous = ::SelectObject(dc, title ? boldFont_ : font_);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(created, dc);
+    const int right = Scaled(place.left + place.width);
+    const int left = control.id == form::kLabel6.id ? right - size.cx : Scaled(place.left);
+    ::SetWindowPos(created, nullptr, left, Scaled(place.top), size.cx + (title ? 1 : 0),
+                   std::max<int>(size.cy, Scaled(place.height)) + (title ? 1 : 0),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (control.kind == form::Kind::kImage) {
     ::SendMessageW(created, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
   }
