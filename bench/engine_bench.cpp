@@ -1,6 +1,6 @@
-// The per-call road (the window, --whole) against the cost it cannot avoid:
-// reading the two tables. A conversion of the sample address reads both
-// files once; everything else it does should cost little beside that.
+// The engine through its public header: the per-call road (the window,
+// --whole) beside the cost it cannot avoid, reading the two tables, and the
+// batch road's work per address.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "addr2en/address_converter.h"
 #include "addr2en/converter.h"
 
 namespace {
@@ -102,9 +101,8 @@ void BatchOfAddresses(benchmark::State& state) {
     addresses.push_back(std::string_view(text).substr(start, end - start));
     start = end + 1;
   }
-  const addr2en::KeywordTable keywords = addr2en::KeywordTable::Load(kKeyPath);
-  addr2en::LazyPinyinTable pinyin(kPyPath);
-  addr2en::AddressConverter converter(keywords, pinyin);
+  const addr2en::Tables tables(kPyPath, kKeyPath);
+  addr2en::Converter converter(tables);
   std::string out;
   for (auto _ : state) {
     for (const std::string_view address : addresses) {

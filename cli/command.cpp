@@ -11,11 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "addr2en/address_converter.h"
 #include "addr2en/converter.h"
 #include "addr2en/errors.h"
 #include "addr2en/gb18030.h"
-#include "addr2en/line_list.h"
 #include "explanation.h"
 #include "output.h"
 
@@ -96,8 +94,7 @@ struct Chunk {
 // only; the pinyin table is read once, by whichever thread first needs it).
 class ChunkConverter {
  public:
-  ChunkConverter(Encoding encoding, const KeywordTable& keywords, LazyPinyinTable& pinyin)
-      : codec_(encoding), converter_(keywords, pinyin) {}
+  ChunkConverter(Encoding encoding, const Tables& tables) : codec_(encoding), converter_(tables) {}
 
   void Convert(Chunk& chunk) noexcept {
     std::size_t lineNumber = chunk.firstLine;
@@ -126,7 +123,7 @@ class ChunkConverter {
 
  private:
   Codec codec_;
-  AddressConverter converter_;
+  Converter converter_;
   std::string engineIn_;
   std::string engineOut_;
 };
@@ -159,10 +156,8 @@ class Job {
   // Each address as a block that says how it was converted. The keyword
   // table is read whole, so that a winning line's index is its line number.
   void RunExplain() {
-    const LineList keyLines = LineList::Load(keyPath_);
-    const KeywordTable keywords = KeywordTable::Load(keyPath_);
-    LazyPinyinTable pinyin(pyPath_);
-    AddressConverter converter(keywords, pinyin);
+    const Tables tables(pyPath_, keyPath_);
+    Converter converter(tables);
     std::string engineIn;
     std::string english;
     ConversionTrace trace;
@@ -170,7 +165,7 @@ class Job {
       const std::string_view address = codec_.ToEngine(text, engineIn, where);
       english.clear();
       converter.Append(address, english, &trace);
-      codec_.AppendFromEngine(DescribeConversion(address, trace, keyLines, english), out_.Buffer());
+      codec_.AppendFromEngine(DescribeConversion(address, trace, english), out_.Buffer());
       out_.FlushIfFull();
     };
     if (!options_.addresses.empty()) {
@@ -220,9 +215,8 @@ class Job {
   // buffers: nothing is allocated per address, and memory stays flat
   // whatever the length of the input.
   void RunBatch() {
-    const KeywordTable keywords = KeywordTable::Load(keyPath_);
-    LazyPinyinTable pinyin(pyPath_);
-    AddressConverter converter(keywords, pinyin);
+    const Tables tables(pyPath_, keyPath_);
+    Converter converter(tables);
     std::string engineIn;
     std::string engineOut;
     const auto convertOne = [&](std::string_view text, auto&& where) {
@@ -247,14 +241,14 @@ class Job {
 
     // Standard input goes in chunks of whole lines, converted by worker
     // threads while this one reads ahead and writes the results in order.
-    ConvertChunks(keywords, pinyin);
+    ConvertChunks(tables);
   }
 
   // The chunks of standard input: kSlots of them at a time, each read into
   // a free slot by this thread, converted by whichever worker is free, then
   // written by this thread in input order and its slot freed. A failure
   // ends the run after the lines before it are written, as in one thread.
-  void ConvertChunks(const KeywordTable& keywords, LazyPinyinTable& pinyin) {
+  void ConvertChunks(const Tables& tables) {
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4);
     const std::size_t kSlots = workers + 2;
     std::vector<Chunk> slots(kSlots);
@@ -283,24 +277,23 @@ class Job {
       }
     } joiner{mutex, stopping, queued, threads};
     for (std::size_t w = 0; w < workers; ++w) {
-      threads.emplace_back(
-          [&, converter = ChunkConverter(options_.encoding, keywords, pinyin)]() mutable {
-            for (;;) {
-              std::size_t seq;
-              {
-                std::unique_lock<std::mutex> lock(mutex);
-                queued.wait(lock, [&] { return stopping || taken < read; });
-                if (stopping) return;
-                seq = taken++;
-              }
-              converter.Convert(slots[seq % kSlots]);
-              {
-                const std::lock_guard<std::mutex> lock(mutex);
-                done[seq % kSlots] = true;
-              }
-              converted.notify_one();
-            }
-          });
+      threads.emplace_back([&, converter = ChunkConverter(options_.encoding, tables)]() mutable {
+        for (;;) {
+          std::size_t seq;
+          {
+            std::unique_lock<std::mutex> lock(mutex);
+            queued.wait(lock, [&] { return stopping || taken < read; });
+            if (stopping) return;
+            seq = taken++;
+          }
+          converter.Convert(slots[seq % kSlots]);
+          {
+            const std::lock_guard<std::mutex> lock(mutex);
+            done[seq % kSlots] = true;
+          }
+          converted.notify_one();
+        }
+      });
     }
 
     bool inputEnded = false;

@@ -53,7 +53,7 @@ void AppendParts(const std::vector<std::string>& parts, std::string& out) {
 }  // namespace
 
 std::string DescribeConversion(std::string_view address, const ConversionTrace& trace,
-                               const LineList& keyLines, std::string_view english) {
+                               std::string_view english) {
   std::string out = "address: ";
   AppendQuoted(address, out);
   out += '\n';
@@ -65,7 +65,7 @@ std::string DescribeConversion(std::string_view address, const ConversionTrace& 
       out += "no keyword, all that is left is spelled out\n  text:   ";
     } else {
       out += "line " + std::to_string(pass.line + 1) + " ";
-      AppendQuoted(pass.line < keyLines.Count() ? keyLines[pass.line] : std::string_view(), out);
+      AppendQuoted(pass.lineText, out);
       out += "\n  before: ";
     }
     AppendQuoted(pass.before, out);

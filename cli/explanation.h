@@ -3,8 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "addr2en/address_converter.h"
-#include "addr2en/line_list.h"
+#include "addr2en/converter.h"
 
 namespace addr2en::cli {
 
@@ -14,8 +13,7 @@ namespace addr2en::cli {
 // keyword and the parts made, then the result. GB18030 bytes like the
 // engine's, ending with an empty line; control bytes inside the quoted texts
 // are written as escapes (\r, \n, \t, \xNN) so that each item keeps its line.
-// `keyLines` are the lines of the table the trace's line indexes refer to.
 std::string DescribeConversion(std::string_view address, const ConversionTrace& trace,
-                               const LineList& keyLines, std::string_view english);
+                               std::string_view english);
 
 }  // namespace addr2en::cli

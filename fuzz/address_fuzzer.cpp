@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "addr2en/converter.h"
-#include "addr2en/keyword_table.h"
-#include "addr2en/line_list.h"
-#include "addr2en/pinyin_table.h"
+#include "address_converter.h"
 #include "fuzz_input.h"
+#include "keyword_table.h"
+#include "line_list.h"
 #include "outcome.h"
+#include "pinyin_table.h"
 #include "scratch_dir.h"
 #include "support/reference_model.h"
 
@@ -24,6 +25,14 @@ using namespace addr2en;
 using fuzz::Capture;
 using fuzz::Check;
 using fuzz::ExpectSame;
+
+// The batch road's conversion of one address with tables already loaded.
+std::string ConvertAddress(const KeywordTable& keywords, LazyPinyinTable& pinyin,
+                           std::string_view address) {
+  std::string english;
+  AddressConverter(keywords, pinyin).Append(address, english);
+  return english;
+}
 
 // The most bytes one conversion may write when it makes at most one pass
 // per byte of the address: each pass adds at most a term, a blank and two

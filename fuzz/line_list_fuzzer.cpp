@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "addr2en/line_list.h"
 #include "fuzz_input.h"
+#include "line_list.h"
 #include "outcome.h"
 #include "scratch_dir.h"
 

@@ -7,14 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "addr2en/converter.h"
 #include "addr2en/gbk.h"
-#include "addr2en/line_list.h"
-#include "addr2en/pinyin_table.h"
-#include "addr2en/text.h"
 #include "fuzz_input.h"
+#include "line_list.h"
 #include "outcome.h"
+#include "pinyin_table.h"
 #include "scratch_dir.h"
+#include "text.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "addr2en/converter.h"
 #include "fuzz_input.h"
 #include "outcome.h"
+#include "pinyin_table.h"
 #include "scratch_dir.h"
 #include "support/reference_model.h"
 

@@ -20,20 +20,19 @@ struct Case {
   std::string english;  // UTF-8, converted to GBK
 };
 
-class Tables {
+class SmallTables {
  public:
-  Tables(const std::vector<std::string>& keys, const std::vector<std::string>& pinyin)
+  SmallTables(const std::vector<std::string>& keys, const std::vector<std::string>& pinyin)
       : key_(dir_.Write("key.txt", Join(keys))),
         py_(dir_.Write("py.txt", Join(pinyin))),
-        keywords_(KeywordTable::Load(key_)),
-        pinyin_(py_) {}
+        tables_(py_, key_),
+        converter_(tables_) {}
 
   void Expect(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
       const std::string address = Gbk(c.address);
       EXPECT_EQ(AddressToEnglish(py_, key_, address), Gbk(c.english)) << c.address;
-      EXPECT_EQ(ConvertAddress(keywords_, pinyin_, address), Gbk(c.english))
-          << c.address << " (batch)";
+      EXPECT_EQ(test::Converted(converter_, address), Gbk(c.english)) << c.address << " (batch)";
     }
   }
 
@@ -46,8 +45,8 @@ class Tables {
   test::TempDir dir_;
   std::string key_;
   std::string py_;
-  KeywordTable keywords_;
-  LazyPinyinTable pinyin_;
+  Tables tables_;
+  Converter converter_;
 };
 
 const std::vector<std::string> kPinyin = {
@@ -58,9 +57,9 @@ const std::vector<std::string> kPinyin = {
 };
 
 TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
-  Tables tables({"3长沙 Changsha", "3上海市 Shanghai", "1区 District", "4层 Floor", "4号 No.",
-                 "4座 Block", "4门 Entrance", "5收货地址： ", "6中国 China", "3北京 "},
-                kPinyin);
+  SmallTables tables({"3长沙 Changsha", "3上海市 Shanghai", "1区 District", "4层 Floor", "4号 No.",
+                      "4座 Block", "4门 Entrance", "5收货地址： ", "6中国 China", "3北京 "},
+                     kPinyin);
   tables.Expect({
       // A name is a part of its own; what stands before it, a part after it.
       {"长沙天心区", "Tianxin District,Changsha"},
@@ -93,15 +92,15 @@ TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
 }
 
 TEST(KeywordKinds, TheSampleAddressKeepsItsResult) {
-  Tables tables({"0中国 China", "0北京市 Beijing", "1区 District", "1路 Road", "1园 Garden",
-                 "2号 No.", "0, "},
-                {"海hai", "淀dian", "青qing", "松song", "丽li", "景jing", "庄zhuang"});
+  SmallTables tables({"0中国 China", "0北京市 Beijing", "1区 District", "1路 Road", "1园 Garden",
+                      "2号 No.", "0, "},
+                     {"海hai", "淀dian", "青qing", "松song", "丽li", "景jing", "庄zhuang"});
   tables.Expect({{"中国北京市海淀区青松路丽景庄园,2号12B08\r\n",
                   "12B08,No. 2,Lijingzhuang Garden,Qingsong Road,Haidian District,Beijing,China"}});
 }
 
 TEST(TrailingPostcode, GoesAfterTheLargestUnitBeforeTheCountry) {
-  Tables tables(
+  SmallTables tables(
       {"6中国 China", "0北京市 Beijing", "1区 District", "1路 Road", "4号 No.", "5收货地址： "},
       kPinyin);
   const std::string road = "No. 1,Xikang Road,Haidian District,Beijing";
@@ -138,7 +137,7 @@ TEST(TrailingPostcode, GoesAfterTheLargestUnitBeforeTheCountry) {
 }
 
 TEST(Apostrophes, GoBeforeASyllableThatBeginsWithAVowel) {
-  Tables tables({}, kPinyin);
+  SmallTables tables({}, kPinyin);
   tables.Expect({
       {"西安", "Xi'an"},
       {"延安", "Yan'an"},

@@ -175,6 +175,12 @@ TEST_F(Cli, ExplainShowsEveryPassWithItsLineAndParts) {
   const RunResult failed = Addr2en({"--key", malformed, "--explain", "海淀区"});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.out, "");
+
+  // A line with no keyword still counts: the winner is named by its line in the file.
+  const std::string gaps = dir_.Write("gaps.txt", Gbk("1 Nothing\r\n1区 District\r\n"));
+  const RunResult numbered = Addr2en({"--key", gaps, "--explain", "海淀区"});
+  EXPECT_NE(numbered.out.find("pass 1: line 2 \"1区 District\"\n"), std::string::npos)
+      << numbered.out;
 }
 
 TEST_F(Cli, FindsItsTablesBesideTheExecutableNotInTheCurrentFolder) {

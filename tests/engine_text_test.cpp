@@ -5,9 +5,9 @@
 
 #include "addr2en/errors.h"
 #include "addr2en/gbk.h"
-#include "addr2en/line_list.h"
-#include "addr2en/text.h"
+#include "line_list.h"
 #include "support/test_support.h"
+#include "text.h"
 
 namespace addr2en {
 namespace {

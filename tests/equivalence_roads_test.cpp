@@ -16,6 +16,7 @@
 #include "addr2en/gb18030.h"
 #include "command.h"
 #include "options.h"
+#include "pinyin_table.h"
 #include "support/reference_model.h"
 #include "support/test_support.h"
 
@@ -95,8 +96,8 @@ TEST(EngineRoads, TablesIndexedForOneAddressAgreeWithWholeTablesAndTheModel) {
     const std::string pyPath = dir.Write("py.txt", pyFile);
     const auto keyLines = reference::SplitLines(keyFile);
     const auto pyLines = reference::SplitLines(pyFile);
-    const KeywordTable wholeKeys = KeywordTable::Load(keyPath);
-    LazyPinyinTable wholePinyin(pyPath);
+    const Tables wholeTables(pyPath, keyPath);
+    Converter wholeConverter(wholeTables);
     const PinyinTable wholePinyinTable = PinyinTable::Load(pyPath);
     for (int i = 0; i < 25; ++i) {
       const std::string address = tables.Text(i < 20 ? 10 : 200);
@@ -114,7 +115,7 @@ TEST(EngineRoads, TablesIndexedForOneAddressAgreeWithWholeTablesAndTheModel) {
         perCall = error.what();
       }
       try {
-        whole = ConvertAddress(wholeKeys, wholePinyin, address);
+        whole = test::Converted(wholeConverter, address);
       } catch (const EConvertError& error) {
         whole = error.what();
       }
@@ -127,10 +128,10 @@ TEST(EngineRoads, TablesIndexedForOneAddressAgreeWithWholeTablesAndTheModel) {
   }
 }
 
-// Tables of hundreds of kilobytes, read by a conversion in blocks: lines
-// that straddle the blocks, a CR LF split between two reads, a line longer
-// than a block, and a NUL far into the file.
-TEST(EngineRoads, TablesReadInBlocksAgreeWithTablesReadWhole) {
+// Tables of hundreds of kilobytes with every kind of break, lines of 70 KB
+// and a NUL far into the file: a conversion that indexes them for one
+// address agrees with the tables loaded whole.
+TEST(EngineRoads, LargeTablesAgreeForOneAddressAndWhole) {
   std::mt19937 random(31);
   const auto below = [&](std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
@@ -167,8 +168,8 @@ TEST(EngineRoads, TablesReadInBlocksAgreeWithTablesReadWhole) {
     if (round % 6 == 4) key += malformed[below(malformed.size())];
     const std::string pyPath = dir.Write("py.txt", py);
     const std::string keyPath = dir.Write("key.txt", key);
-    const KeywordTable wholeKeys = KeywordTable::Load(keyPath);
-    LazyPinyinTable wholePinyin(pyPath);
+    const Tables wholeTables(pyPath, keyPath);
+    Converter wholeConverter(wholeTables);
     const PinyinTable wholePinyinTable = PinyinTable::Load(pyPath);
     for (int i = 0; i < 20; ++i) {
       std::string address;
@@ -181,7 +182,7 @@ TEST(EngineRoads, TablesReadInBlocksAgreeWithTablesReadWhole) {
         }
       };
       ASSERT_EQ(outcome([&] { return AddressToEnglish(pyPath, keyPath, address); }),
-                outcome([&] { return ConvertAddress(wholeKeys, wholePinyin, address); }))
+                outcome([&] { return test::Converted(wholeConverter, address); }))
           << round;
       ASSERT_EQ(HanziToPinyin(pyPath, address), wholePinyinTable.Transliterate(address));
     }
@@ -246,8 +247,8 @@ TEST(EngineRoads, BatchInChunksKeepsOrderAndStopsAtTheFirstFailure) {
   const std::string tableDir = dir.path().string() + "/";
   dir.Write("key.txt", tables.KeyFile(true));
   dir.Write("py.txt", tables.PinyinFile());
-  const KeywordTable keywords = KeywordTable::Load(tableDir + "key.txt");
-  LazyPinyinTable pinyin(tableDir + "py.txt");
+  const Tables tablesRead(tableDir + "py.txt", tableDir + "key.txt");
+  Converter converter(tablesRead);
   std::vector<std::string> lines;
   std::vector<std::string> results;
   for (int i = 0; i < 120000; ++i) {
@@ -257,7 +258,7 @@ TEST(EngineRoads, BatchInChunksKeepsOrderAndStopsAtTheFirstFailure) {
     lines.push_back(Gb18030ToUtf8(address));
     const auto gb = Utf8ToGb18030(lines.back());
     ASSERT_TRUE(gb.has_value());
-    results.push_back(Gb18030ToUtf8(ConvertAddress(keywords, pinyin, *gb)) + "\n");
+    results.push_back(Gb18030ToUtf8(test::Converted(converter, *gb)) + "\n");
   }
   for (const std::size_t bad :
        {std::size_t{0}, std::size_t{20000}, std::size_t{33000}, std::size_t{90000}}) {

@@ -7,6 +7,7 @@
 
 #include "addr2en/converter.h"
 #include "addr2en/errors.h"
+#include "pinyin_table.h"
 #include "support/reference_model.h"
 #include "support/test_support.h"
 
@@ -116,15 +117,15 @@ TEST(Equivalence, EngineAgreesWithThePlainModelOnRandomTablesAndAddresses) {
         pinyinMissing ? std::nullopt : std::optional(reference::SplitLines(pyFile));
 
     // The batch road keeps its tables across many addresses.
-    const KeywordTable keywords = KeywordTable::Load(keyPath);
-    LazyPinyinTable pinyin(pyPath);
+    const Tables tables(pyPath, keyPath);
+    Converter converter(tables);
     for (int i = 0; i < 15; ++i) {
       const std::string address = random.Text(12);
       const std::string expected =
           Outcome([&] { return reference::AddressToEnglish(pyLines, keyLines, address); });
       const std::string perCall =
           Outcome([&] { return AddressToEnglish(pyPath, keyPath, address); });
-      const std::string batch = Outcome([&] { return ConvertAddress(keywords, pinyin, address); });
+      const std::string batch = Outcome([&] { return test::Converted(converter, address); });
       ASSERT_EQ(perCall, expected) << ::testing::PrintToString(keyFile) << "\n"
                                    << ::testing::PrintToString(pyFile) << "\n"
                                    << ::testing::PrintToString(address);

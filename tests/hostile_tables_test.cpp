@@ -9,6 +9,7 @@
 
 #include "addr2en/converter.h"
 #include "addr2en/errors.h"
+#include "pinyin_table.h"
 #include "support/test_support.h"
 
 namespace addr2en {

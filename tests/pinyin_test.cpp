@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "addr2en/converter.h"
 #include "addr2en/errors.h"
-#include "addr2en/pinyin_table.h"
+#include "pinyin_table.h"
 #include "support/test_support.h"
+#include "text.h"
 
 namespace addr2en {
 namespace {

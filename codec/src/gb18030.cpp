@@ -20,24 +20,31 @@ using detail::kTwoByteCount;
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::uint32_t kFourByteCodeCount = 126 * 10 * 126 * 10;
 
-// GB18030 codes are kept packed in a 32-bit value, first byte lowest; the
-// length follows from the second byte (30-39 in a four-byte code only).
+// A GB18030 code is kept as its bytes in memory order in a 32-bit slot (the
+// bytes past a two-byte code are 0), so that it is written with one copy;
+// the length follows from the second byte (30-39 in a four-byte code only).
 // No code is 0: it marks a code point without one.
-constexpr std::uint32_t kNoCode = 0;
+using Code = std::uint32_t;
+constexpr Code kNoCode = 0;
 
-constexpr std::uint32_t PackedTwoByteCode(std::size_t index) {
-  const auto lead = static_cast<std::uint32_t>(0x81 + index / 190);
-  auto trail = static_cast<std::uint32_t>(0x40 + index % 190);
-  if (trail >= 0x7F) ++trail;
-  return lead | trail << 8;
+Code CodeOfBytes(std::uint32_t b0, std::uint32_t b1, std::uint32_t b2, std::uint32_t b3) {
+  const unsigned char bytes[4] = {static_cast<unsigned char>(b0), static_cast<unsigned char>(b1),
+                                  static_cast<unsigned char>(b2), static_cast<unsigned char>(b3)};
+  Code code;
+  std::memcpy(&code, bytes, sizeof code);
+  return code;
 }
 
-constexpr std::uint32_t PackedFourByteCode(std::uint32_t number) {
-  return (0x81 + number / 12600) | (0x30 + number / 1260 % 10) << 8 |
-         (0x81 + number / 10 % 126) << 16 | (0x30 + number % 10) << 24;
+Code TwoByteCode(std::size_t index) {
+  const std::size_t trail = 0x40 + index % 190;
+  return CodeOfBytes(static_cast<std::uint32_t>(0x81 + index / 190),
+                     static_cast<std::uint32_t>(trail >= 0x7F ? trail + 1 : trail), 0, 0);
 }
 
-constexpr bool IsFourByteCode(std::uint32_t packed) { return ((packed >> 8) & 0xFF) <= 0x39; }
+Code FourByteCode(std::uint32_t number) {
+  return CodeOfBytes(0x81 + number / 12600, 0x30 + number / 1260 % 10, 0x81 + number / 10 % 126,
+                     0x30 + number % 10);
+}
 
 // The run that holds four-byte code `number` (the runs start at 0).
 const FourByteRun& RunOf(std::uint32_t number) {
@@ -62,9 +69,9 @@ class Encoder {
       const std::uint32_t cp = kTwoByteCodePoints[index];
       if (cp == 0) continue;
       if (cp < 0x10000) {
-        Offer(codeOfBmp_[cp], PackedTwoByteCode(index));
+        Offer(codeOfBmp_[cp], TwoByteCode(index));
       } else {
-        twoByteBeyondBmp_.try_emplace(cp, PackedTwoByteCode(index));
+        twoByteBeyondBmp_.try_emplace(cp, TwoByteCode(index));
       }
     }
     for (std::size_t r = 0; r < kFourByteRunCount; ++r) {
@@ -76,7 +83,7 @@ class Encoder {
       // BMP is one run) stays a run.
       std::uint32_t number = run.firstNumber;
       for (std::uint32_t cp = run.firstCodePoint; number < end && cp < 0x10000; ++number, ++cp) {
-        Offer(codeOfBmp_[cp], PackedFourByteCode(number));
+        Offer(codeOfBmp_[cp], FourByteCode(number));
       }
       if (number < end) {
         runsBeyondBmp_.push_back(
@@ -85,15 +92,15 @@ class Encoder {
     }
   }
 
-  std::uint32_t CodeOfBmp(std::uint32_t cp) const { return codeOfBmp_[cp]; }
+  Code CodeOfBmp(std::uint32_t cp) const { return codeOfBmp_[cp]; }
 
-  std::uint32_t CodeBeyondBmp(std::uint32_t cp) const {
+  Code CodeBeyondBmp(std::uint32_t cp) const {
     if (const auto two = twoByteBeyondBmp_.find(cp); two != twoByteBeyondBmp_.end()) {
       return two->second;
     }
     for (const RunBeyondBmp& run : runsBeyondBmp_) {
       if (cp >= run.firstCodePoint && cp - run.firstCodePoint < run.count) {
-        return PackedFourByteCode(run.firstNumber + (cp - run.firstCodePoint));
+        return FourByteCode(run.firstNumber + (cp - run.firstCodePoint));
       }
     }
     return kNoCode;
@@ -106,12 +113,12 @@ class Encoder {
     std::uint32_t count;
   };
 
-  static void Offer(std::uint32_t& slot, std::uint32_t code) {
+  static void Offer(Code& slot, Code code) {
     if (slot == kNoCode) slot = code;
   }
 
-  std::vector<std::uint32_t> codeOfBmp_;
-  std::map<std::uint32_t, std::uint32_t> twoByteBeyondBmp_;
+  std::vector<Code> codeOfBmp_;
+  std::map<std::uint32_t, Code> twoByteBeyondBmp_;
   std::vector<RunBeyondBmp> runsBeyondBmp_;
 };
 
@@ -157,14 +164,12 @@ inline char* PutUtf8(char* dst, std::uint32_t cp) {
   return dst + 4;
 }
 
-// Writes all four bytes of a packed code (the room is there) and returns
+// Writes all four bytes of a code's slot (the room is there) and returns
 // the end of the code.
-inline char* PutCode(char* dst, std::uint32_t packed) {
-  dst[0] = static_cast<char>(packed & 0xFF);
-  dst[1] = static_cast<char>((packed >> 8) & 0xFF);
-  dst[2] = static_cast<char>((packed >> 16) & 0xFF);
-  dst[3] = static_cast<char>(packed >> 24);
-  return dst + (IsFourByteCode(packed) ? 4 : 2);
+inline char* PutCode(char* dst, Code code) {
+  std::memcpy(dst, &code, sizeof code);
+  const auto second = static_cast<unsigned char>(dst[1]);
+  return dst + (second <= 0x39 ? 4 : 2);
 }
 
 }  // namespace
@@ -240,7 +245,7 @@ bool AppendUtf8AsGb18030(std::string_view utf8, std::string& out, std::size_t* b
         (in[i + 2] & 0xC0) == 0x80) {
       const std::uint32_t cp =
           ((b & 0x0Fu) << 12) | ((in[i + 1] & 0x3Fu) << 6) | (in[i + 2] & 0x3Fu);
-      const std::uint32_t code = encoder.CodeOfBmp(cp);
+      const Code code = encoder.CodeOfBmp(cp);
       if (code == kNoCode) return fail(i, true);
       dst = PutCode(dst, code);
       i += 3;
@@ -273,7 +278,7 @@ bool AppendUtf8AsGb18030(std::string_view utf8, std::string& out, std::size_t* b
       if (in[i + k] < 0x80 || in[i + k] > 0xBF) return fail(i, false);
       cp = (cp << 6) | (in[i + k] & 0x3F);
     }
-    const std::uint32_t code = cp < 0x10000 ? encoder.CodeOfBmp(cp) : encoder.CodeBeyondBmp(cp);
+    const Code code = cp < 0x10000 ? encoder.CodeOfBmp(cp) : encoder.CodeBeyondBmp(cp);
     if (code == kNoCode) return fail(i, true);
     dst = PutCode(dst, code);
     i += length;

@@ -7,7 +7,9 @@ The source is UTF-8: one keyword line per line as "KIND KEYWORD TERM...",
 separated by blanks or tabs, with blank lines and "#" comments between them.
 A keyword holding a range "{A-B}" stands for one line per number from A to
 B, with "{}" in its term replaced by the number: "1 {1-3}巷 Lane {}" is
-"1 1巷 Lane 1", "1 2巷 Lane 2" and "1 3巷 Lane 3". A line "= PREFIX STEM
+"1 1巷 Lane 1", "1 2巷 Lane 2" and "1 3巷 Lane 3"; bounds written in
+full-width digits ("{１-３}") put full-width digits in the keywords and
+ASCII ones in the terms. A line "= PREFIX STEM
 READING" stands for every line whose keyword begins with STEM and whose term
 begins in lower case, with PREFIX put in front of the keyword and READING in
 front of the term: with "1 园路 yuan Road", "= 花 园 Hua" is
@@ -16,7 +18,9 @@ The output is GBK, one "<kind><keyword> <term>" line each, in source order,
 with LF line ends. Every keyword but a comma is written three times: with an
 ASCII comma glued to it, with a full-width comma glued to it, then alone.
 With --check the output file is compared with what would be written and
-nothing is written. See data/README.md for the table's rules.
+nothing is written. Run on the shipped keywords.txt, it first writes (or
+checks) the generated place lines that the source pulls in
+(make_place_lines.py). See data/README.md for the table's rules.
 
 The source is refused (exit status 1, a message per fault) when a line does
 not parse, a keyword is not GBK or appears twice, a keyword stands after
@@ -30,6 +34,8 @@ import re
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
 DATA = Path(__file__).resolve().parent.parent
 DEFAULT_SOURCE = DATA / "keywords.txt"
 DEFAULT_OUTPUT = DATA / "key.txt"
@@ -39,6 +45,7 @@ DEFAULT_OUTPUT = DATA / "key.txt"
 TRIMMED = "".join(chr(b) for b in range(0x21))
 
 RANGE = re.compile(r"\{(\d+)-(\d+)\}")
+FULL_WIDTH = str.maketrans("0123456789", "０１２３４５６７８９")
 
 # The commas users type between the parts of an address. Each keyword gets a
 # twin line per comma, the keyword with the comma glued to it, so that a comma
@@ -49,11 +56,13 @@ COMMAS = (",", "\uff0c")
 
 
 class Entry:
-    def __init__(self, number, kind, keyword, term):
+    def __init__(self, number, kind, keyword, term, origin=None):
         self.number = number
         self.kind = kind
         self.keyword = keyword
         self.term = term
+        # The generated file the line comes from; None for a hand-written one.
+        self.origin = origin
 
 
 class Prefix:
@@ -67,12 +76,34 @@ class Prefix:
         self.reading = reading
 
 
-def parse(text):
-    """The entries of the source text and the faults found while parsing."""
-    items, faults = [], []
+def parse(text, folder=DATA, include=True):
+    """The entries of the source text and the faults found while parsing.
+
+    A line "@ FILE" pulls in the lines of FILE (beside the source, same
+    format, generated) at its place; without include it is passed over."""
+    faults = []
+    items = read_items(text, folder, include, None, faults)
+    return expand(items, faults)
+
+
+def read_items(text, folder, include, origin, faults):
+    items = []
     for number, raw in enumerate(text.splitlines(), start=1):
         line = raw.strip()
         if not line or line.startswith("#"):
+            continue
+        if line.startswith("@") and origin is None:
+            fields = line.split()
+            if len(fields) != 2 or fields[0] != "@":
+                faults.append(f"line {number}: want @ FILE: {raw!r}")
+                continue
+            if include:
+                path = folder / fields[1]
+                if not path.exists():
+                    faults.append(f"line {number}: {path} does not exist")
+                    continue
+                items += read_items(path.read_text(encoding="utf-8"), folder, include,
+                                    fields[1], faults)
             continue
         if line.startswith("="):
             fields = line.split()
@@ -95,28 +126,67 @@ def parse(text):
         term = term.strip(TRIMMED)
         ranges = RANGE.findall(keyword)
         if not ranges:
-            items.append(Entry(number, kind, keyword, term))
+            items.append(Entry(number, kind, keyword, term, origin))
             continue
         first, last = (int(bound) for bound in ranges[0])
         if len(ranges) > 1 or first > last:
             faults.append(f"line {number}: want one range {{A-B}} with A <= B in {keyword}")
             continue
+        # Bounds written in full-width digits (１２) give keywords in
+        # full-width digits, as people type them; the term keeps ASCII ones.
+        wide = not ranges[0][0].isascii()
         for n in range(first, last + 1):
-            items.append(
-                Entry(number, kind, RANGE.sub(str(n), keyword), term.replace("{}", str(n))))
+            written = str(n).translate(FULL_WIDTH) if wide else str(n)
+            items.append(Entry(number, kind, RANGE.sub(written, keyword),
+                               term.replace("{}", str(n)), origin))
+    return items
+
+
+def expand(items, faults):
     written = [item for item in items if isinstance(item, Entry)]
-    entries = []
+    words = []
     for item in items:
         if isinstance(item, Entry):
-            entries += with_comma_twins(item)
+            words.append(item)
             continue
-        words = with_prefix(item, written)
-        if not words:
+        prefixed = with_prefix(item, written)
+        if not prefixed:
             faults.append(f"line {item.number}: no line begins with {item.stem}"
                           " and spells it in lower case")
-        for word in words:
-            entries += with_comma_twins(word)
+        words += prefixed
+    entries = []
+    for word in without_overruled(words):
+        entries += with_comma_twins(word)
     return entries, faults
+
+
+def without_overruled(items):
+    """The items less the generated lines that the hand-written ones overrule.
+
+    A generated line gives way to a hand-written line for the same keyword,
+    and is left out where it could not win (a shorter hand-written keyword
+    that begins it stands above it) or would keep a hand-written line from
+    winning (it begins a longer hand-written keyword that stands below it).
+    """
+    hand = [(index, item) for index, item in enumerate(items) if item.origin is None]
+    first = {}
+    last_of_prefix = {}
+    for index, entry in hand:
+        first.setdefault(entry.keyword, index)
+        for end in range(1, len(entry.keyword)):
+            last_of_prefix[entry.keyword[:end]] = index
+    kept = []
+    for index, item in enumerate(items):
+        if item.origin is not None:
+            keyword = item.keyword
+            if keyword in first:
+                continue
+            if any(first.get(keyword[:end], index) < index for end in range(1, len(keyword))):
+                continue
+            if last_of_prefix.get(keyword, -1) > index:
+                continue
+        kept.append(item)
+    return kept
 
 
 def with_prefix(prefix, written):
@@ -131,9 +201,10 @@ def with_prefix(prefix, written):
     新村村 would beat 村村委会 in 新村村委会 and leave 委会 behind.
     """
     by_hand = {entry.keyword for entry in written}
-    family = [entry for entry in written
+    hand = [entry for entry in written if entry.origin is None]
+    family = [entry for entry in hand
               if entry.keyword.startswith(prefix.stem) and entry.term[:1].islower()]
-    longer = [entry.keyword for entry in written
+    longer = [entry.keyword for entry in hand
               if entry.keyword.startswith(prefix.stem) and not entry.term[:1].islower()]
     words = []
     for entry in family:
@@ -162,7 +233,7 @@ def check(entries):
     faults = []
     first_line = {}
     for entry in entries:
-        where = f"line {entry.number}"
+        where = f"{entry.origin + ' ' if entry.origin else ''}line {entry.number}"
         try:
             encode(entry.keyword)
             encode(entry.term)
@@ -205,7 +276,15 @@ def main(argv=None):
                         help="compare the output file with the source instead of writing it")
     args = parser.parse_args(argv)
 
-    entries, faults = parse(args.source.read_text(encoding="utf-8"))
+    # The generated place lines depend on the hand-written ones: the shipped
+    # source regenerates (or checks) them first, so that one run keeps both
+    # in step.
+    if args.source.resolve() == DEFAULT_SOURCE:
+        import make_place_lines
+        if make_place_lines.main(["--check"] if args.check else []) != 0:
+            return 1
+
+    entries, faults = parse(args.source.read_text(encoding="utf-8"), args.source.parent)
     faults += check(entries)
     if faults:
         for fault in faults:

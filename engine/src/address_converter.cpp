@@ -1,10 +1,11 @@
-#include "addr2en/address_converter.h"
+#include "address_converter.h"
 
 #include <algorithm>
 
 #include "addr2en/converter.h"
 #include "addr2en/gbk.h"
-#include "addr2en/text.h"
+#include "pinyin_table.h"
+#include "text.h"
 #include "trailing_postcode.h"
 
 namespace addr2en {
@@ -104,7 +105,8 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
       AppendPinyin(rest);
       EndPart(pieceStart);
       if (postcodeAt == kNone && size_ > pieceStart) postcodeAt = firstPiece;
-      if (trace != nullptr) trace->passes.push_back({PassTrace::kNoLine, std::string(rest), {}});
+      if (trace != nullptr)
+        trace->passes.push_back({PassTrace::kNoLine, std::string(rest), {}, {}});
       begin = end;
     } else {
       const KeywordLine& line = keywords_.Lines()[match->line];
@@ -168,7 +170,7 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           postcodeAt = termPiece;
         }
       }
-      if (trace != nullptr) trace->passes.push_back({match->line, std::string(before), {}});
+      if (trace != nullptr) trace->passes.push_back({match->line, std::string(before), {}, {}});
 
       begin += match->position + line.keyword.size();
       while (begin < end && IsTrimByte(static_cast<unsigned char>(address[begin]))) ++begin;

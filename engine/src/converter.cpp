@@ -1,31 +1,11 @@
 #include "addr2en/converter.h"
 
-#include "addr2en/address_converter.h"
+#include "address_converter.h"
+#include "byte_pair_set.h"
+#include "keyword_table.h"
+#include "pinyin_table.h"
 
 namespace addr2en {
-
-std::string CapitalizeFirst(std::string text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] -= 'a' - 'A';
-  return text;
-}
-
-std::string HanziToPinyin(const std::string& pyPath, const std::string& text) {
-  return PinyinTable::Load(pyPath, BytePairSet(text)).Transliterate(text);
-}
-
-void LazyPinyinTable::Load() {
-  const std::lock_guard<std::mutex> lock(loading_);
-  if (table_) return;
-  table_.emplace(needed_ ? PinyinTable::Load(path_, *needed_) : PinyinTable::Load(path_));
-  loaded_.store(true, std::memory_order_release);
-}
-
-std::string ConvertAddress(const KeywordTable& keywords, LazyPinyinTable& pinyin,
-                           std::string_view address) {
-  std::string result;
-  AddressConverter(keywords, pinyin).Append(address, result);
-  return result;
-}
 
 std::string AddressToEnglish(const std::string& pyPath, const std::string& keyPath,
                              const std::string& address) {
@@ -35,7 +15,37 @@ std::string AddressToEnglish(const std::string& pyPath, const std::string& keyPa
   const BytePairSet occurring(address);
   const KeywordTable keywords = KeywordTable::Load(keyPath, occurring, address);
   LazyPinyinTable pinyin(pyPath, occurring);
-  return ConvertAddress(keywords, pinyin, address);
+  std::string english;
+  AddressConverter(keywords, pinyin).Append(address, english);
+  return english;
+}
+
+struct Tables::Loaded {
+  Loaded(std::string pyPath, const std::string& keyPath)
+      : keywords(KeywordTable::Load(keyPath)), pinyin(std::move(pyPath)) {}
+  KeywordTable keywords;
+  LazyPinyinTable pinyin;
+};
+
+Tables::Tables(std::string pyPath, const std::string& keyPath)
+    : loaded_(std::make_unique<Loaded>(std::move(pyPath), keyPath)) {}
+Tables::~Tables() = default;
+Tables::Tables(Tables&&) noexcept = default;
+Tables& Tables::operator=(Tables&&) noexcept = default;
+
+Converter::Converter(const Tables& tables)
+    : keywords_(&tables.loaded_->keywords),
+      converter_(std::make_unique<AddressConverter>(*keywords_, tables.loaded_->pinyin)) {}
+Converter::~Converter() = default;
+Converter::Converter(Converter&&) noexcept = default;
+Converter& Converter::operator=(Converter&&) noexcept = default;
+
+void Converter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
+  converter_->Append(address, out, trace);
+  if (trace == nullptr) return;
+  for (PassTrace& pass : trace->passes) {
+    if (pass.line != PassTrace::kNoLine) pass.lineText = keywords_->Lines()[pass.line].text;
+  }
 }
 
 }  // namespace addr2en

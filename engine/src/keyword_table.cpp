@@ -1,12 +1,12 @@
-#include "addr2en/keyword_table.h"
+#include "keyword_table.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "addr2en/errors.h"
 #include "addr2en/gbk.h"
-#include "addr2en/text.h"
 #include "table_lines.h"
+#include "text.h"
 
 namespace addr2en {
 namespace {
@@ -96,11 +96,12 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
         firstMalformedKindText_ = std::string(
             blank == std::string_view::npos || blank == 0 ? std::string_view() : line.substr(0, 1));
       }
+      if (occurring == nullptr) lines_.push_back({0, {}, {}, line});
       return;
     }
     const std::string_view keyword = line.substr(1, blank - 1);
-    if (keyword.empty()) return;  // never matches
     if (occurring != nullptr) {
+      if (keyword.empty()) return;  // never matches
       // A keyword can only match a text that holds its first byte pair (or
       // its one byte).
       const auto first = static_cast<unsigned char>(keyword[0]);
@@ -110,7 +111,7 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
       if (!canOccur) return;
       if (search && within.find(keyword) == std::string_view::npos) return;
     }
-    lines_.push_back({line[0] - '0', keyword, Trimmed(line.substr(blank + 1))});
+    lines_.push_back({line[0] - '0', keyword, Trimmed(line.substr(blank + 1)), line});
   });
 }
 

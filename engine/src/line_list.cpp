@@ -1,4 +1,4 @@
-#include "addr2en/line_list.h"
+#include "line_list.h"
 
 #include "table_file.h"
 #include "table_lines.h"

@@ -1,12 +1,12 @@
-#include "addr2en/pinyin_table.h"
+#include "pinyin_table.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "addr2en/gbk.h"
-#include "addr2en/text.h"
 #include "reading_index.h"
 #include "table_lines.h"
+#include "text.h"
 
 namespace addr2en {
 
@@ -181,6 +181,17 @@ std::string PinyinTable::Transliterate(std::string_view text) const {
   out.reserve(text.size() * 3);
   AppendTransliteration(text, out);
   return out;
+}
+
+void LazyPinyinTable::Load() {
+  const std::lock_guard<std::mutex> lock(loading_);
+  if (table_) return;
+  table_.emplace(needed_ ? PinyinTable::Load(path_, *needed_) : PinyinTable::Load(path_));
+  loaded_.store(true, std::memory_order_release);
+}
+
+std::string HanziToPinyin(const std::string& pyPath, const std::string& text) {
+  return PinyinTable::Load(pyPath, BytePairSet(text)).Transliterate(text);
 }
 
 }  // namespace addr2en

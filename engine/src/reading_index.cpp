@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "addr2en/text.h"
+#include "text.h"
 
 namespace addr2en::detail {
 namespace {

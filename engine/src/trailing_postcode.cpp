@@ -1,7 +1,7 @@
 #include "trailing_postcode.h"
 
 #include "addr2en/gbk.h"
-#include "addr2en/text.h"
+#include "text.h"
 
 namespace addr2en::detail {
 namespace {

@@ -5,7 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "addr2en/converter.h"
+
 namespace addr2en::test {
+
+// What `converter` makes of `address` alone.
+inline std::string Converted(Converter& converter, std::string_view address) {
+  std::string english;
+  converter.Append(address, english);
+  return english;
+}
 
 // GBK (GB18030) bytes of UTF-8 text, so tests can be written in Chinese.
 std::string Gbk(std::string_view utf8);

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "addr2en/converter.h"
-#include "addr2en/keyword_table.h"
+#include "keyword_table.h"
 #include "support/test_support.h"
 
 namespace addr2en {
@@ -21,11 +22,13 @@ TEST(ShippedKeyTable, EveryLineParsesAndCanMatch) {
   ASSERT_FALSE(table.Lines().empty());
   for (std::size_t i = 0; i < table.Lines().size(); ++i) {
     const KeywordLine& line = table.Lines()[i];
-    // An empty keyword never matches, and kinds 3-9 make no piece: either
-    // would be a line that silently does nothing or loses text.
+    // An empty keyword never matches, kind 0 drops what is typed in front
+    // of its keyword, and kinds 7-9 make no piece: each would be a line that
+    // silently does nothing or loses text.
     EXPECT_FALSE(line.keyword.empty()) << "line " << i + 1;
     EXPECT_FALSE(line.term.empty()) << "line " << i + 1;
-    EXPECT_LE(line.kind, 2) << "line " << i + 1;
+    EXPECT_GE(line.kind, 1) << "line " << i + 1;
+    EXPECT_LE(line.kind, 6) << "line " << i + 1;
   }
 }
 
@@ -34,42 +37,53 @@ struct Case {
   const char* english;
 };
 
-// Whole-name lines that are kind 1 begin their piece with a blank when
-// nothing stands in front of the name; the expected texts keep it.
-constexpr Case kCases[] = {
+template <std::size_t N>
+void ExpectConverts(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(AddressToEnglish(ADDR2EN_PY_TABLE, ADDR2EN_KEY_TABLE, Gbk(c.address)), Gbk(c.english))
+        << c.address;
+  }
+}
+
+// Designator and street lines (kind 1) begin their piece with a blank when
+// nothing stands in front of them; the expected texts keep it.
+constexpr Case kTellingCases[] = {
     // A district line must not swallow the front of a longer district name.
     {"河南省洛阳市老城区中州东路",
      "Zhongzhou East Road,Laocheng District,Luoyang City,Henan Province"},
     // A province name inside a street name is no province, and the street
     // holding a longer name keeps its direction.
-    {"山东省青岛市市南区山东路", " Shandong Road, Shinan District,Qingdao City,Shandong Province"},
+    {"山东省青岛市市南区山东路", " Shandong Road,Shinan District,Qingdao City,Shandong Province"},
     {"江苏省南京市中山东路１８号", "No. 18, Zhongshan East Road,Nanjing City,Jiangsu Province"},
     // Numbered street, zone and a city name with an apostrophe.
     {"陕西省西安市高新区科技二路６５号",
-     "No. 65,Keji 2nd Road, High-tech Zone, Xi'an City,Shaanxi Province"},
+     "No. 65,Keji 2nd Road, High-tech Zone,Xi'an City,Shaanxi Province"},
     // Building, unit and room inside a compound whose name ends in 里.
     {"北京市朝阳区安贞西里5号楼2单元301室",
      "Room 301,Unit 2,Building 5,Anzhen Xili,Chaoyang District,Beijing"},
     {"中华人民共和国上海市徐汇区漕溪北路", "Caoxi North Road,Xuhui District,Shanghai,China"},
     // A character read otherwise in this name, and a designator inside one.
-    {"福建省厦门市湖里区", "Huli District, Xiamen City,Fujian Province"},
-    {"江苏省镇江市京口区", "Jingkou District, Zhenjiang City,Jiangsu Province"},
+    {"福建省厦门市湖里区", "Huli District,Xiamen City,Fujian Province"},
+    {"江苏省镇江市京口区", "Jingkou District,Zhenjiang City,Jiangsu Province"},
     {"湖南省湘西土家族苗族自治州吉首市",
      "Jishou City,Xiangxi Tujia and Miao Autonomous Prefecture,Hunan Province"},
     // A region written without its designator, and a street named after one.
-    {"西藏拉萨市", " Lhasa City,Tibet"},
+    {"西藏拉萨市", "Lhasa City,Tibet"},
     {"上海市黄浦区西藏中路", " Xizang Middle Road,Huangpu District,Shanghai"},
     // 村 and 街 inside the names of larger units; a common word ending in
     // such a character is spelled whole, and its bare line gives way to the
     // longer line of a village committee.
     {"北京市海淀区中关村大街", " Zhongguancun Street,Haidian District,Beijing"},
+    {"北京市海淀区中关村南大街33号", "No. 33, Zhongguancun South Street,Haidian District,Beijing"},
     {"上海市长宁区花园路18号", "No. 18, Huayuan Road,Changning District,Shanghai"},
-    {"上海市奉贤区新村村委会", "Xin Village Committee,Fengxian District,Shanghai"},
-    {"北京市房山区阎村镇", "Yan cun Town,Fangshan District,Beijing"},
+    {"上海市奉贤区新村村委会", " Xin Village Committee,Fengxian District,Shanghai"},
+    {"甘肃省兰州市城关区西北新村1号",
+     "No. 1,Xibei Xincun,Chengguan District,Lanzhou City,Gansu Province"},
+    {"北京市房山区阎村镇", "Yancun Town,Fangshan District,Beijing"},
     // 市 inside the name of a subdistrict, at its end or at its start.
-    {"北京市东城区东花市街道", "Donghua shi Subdistrict,Dongcheng District,Beijing"},
+    {"北京市东城区东花市街道", "Donghuashi Subdistrict,Dongcheng District,Beijing"},
     {"广东省广州市番禺区市桥街道",
-     " Shiqiao Subdistrict, Panyu District,Guangzhou City,Guangdong Province"},
+     "Shiqiao Subdistrict,Panyu District,Guangzhou City,Guangdong Province"},
     // A subdistrict named after a direction is no street.
     {"浙江省金华市婺城区城东街道",
      " Chengdong Subdistrict,Wucheng District,Jinhua City,Zhejiang Province"},
@@ -80,31 +94,167 @@ constexpr Case kCases[] = {
     // from a compound whose name ends in a common word.
     {"广东省深圳市南山区丽景花园3栋502室",
      "Room 502,Building 3,Lijing Huayuan,Nanshan District,Shenzhen City,Guangdong Province"},
+    {"北京市海淀区牡丹园北里1号楼305", "305,Building 1,Mudan yuan Beili,Haidian District,Beijing"},
     // A direction and 区 after a compound are a part of it, not a district.
     {"北京市朝阳区望京花园东区3号楼",
      "Building 3,Wangjing Huayuan East Area,Chaoyang District,Beijing"},
-    {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou, Gulou District,Nanjing City"},
-    {"香港九龙弥敦道", " Nathan Road,Kowloon,Hong Kong"},
+    {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou,Gulou District,Nanjing City"},
+    // A ring road is numbered, with a direction in front or behind, or named.
+    {"北京市海淀区西二环路1号", "No. 1,West 2nd Ring Road,Haidian District,Beijing"},
+    {"成都市武侯区一环路南三段", "South Section 3,1st Ring Road,Wuhou District,Chengdu City"},
+    {"北京市朝阳区北四环中路27号", "No. 27,Beisihuan Middle Road,Chaoyang District,Beijing"},
     // A lane is numbered or named.
-    {"上海市徐汇区漕宝路1111弄5号", "No. 5, Lane 1111,Caobao Road,Xuhui District,Shanghai"},
+    {"上海市徐汇区漕宝路1111弄5号", "No. 5,Lane 1111,Caobao Road,Xuhui District,Shanghai"},
     {"苏州市姑苏区钮家弄", "Niujia Lane,Gusu District,Suzhou City"},
-    // A comma typed after a keyword goes with it, whichever comma it is;
-    // after text that no keyword ends it makes that text a part of its own.
+    // A comma typed after a keyword goes with it, whichever comma it is.
     {"中国北京市海淀区青松路丽景庄园,2号12B08",
      "12B08,No. 2,Lijing Zhuangyuan,Qingsong Road,Haidian District,Beijing,China"},
     {"上海市浦东新区,张江路", "Zhangjiang Road,Pudong New Area,Shanghai"},
     {"上海市徐汇区漕溪北路88号，1101室",
      "Room 1101,No. 88,Caoxi North Road,Xuhui District,Shanghai"},
-    {"北京市海淀区北京大学,学院路", "Xueyuan Road, Beijingdaxue,Haidian District,Beijing"},
-    {"北京市海淀区北京大学，学院路", "Xueyuan Road, Beijingdaxue,Haidian District,Beijing"},
 };
 
-TEST(ShippedKeyTable, ConvertsTellingAddresses) {
-  for (const Case& c : kCases) {
-    EXPECT_EQ(AddressToEnglish(ADDR2EN_PY_TABLE, ADDR2EN_KEY_TABLE, Gbk(c.address)), Gbk(c.english))
-        << c.address;
-  }
+TEST(ShippedKeyTable, ConvertsTellingAddresses) { ExpectConverts(kTellingCases); }
+
+// What is typed in front of a whole name, a label or a comma is a part of
+// its own, never lost and never glued to the name.
+constexpr Case kNothingTypedIsLost[] = {
+    {"张三 13800001111 上海市黄浦区南京东路100号",
+     "No. 100,Nanjing East Road,Huangpu District,Shanghai,Zhangsan 13800001111"},
+    {"李四，江苏省南京市鼓楼区", "Gulou District,Nanjing City,Jiangsu Province,Lisi"},
+    {"收货地址：广东省深圳市南山区", "Nanshan District,Shenzhen City,Guangdong Province"},
+    {"收件人：王五 电话：13912345678 地址：江苏省南京市鼓楼区",
+     "Gulou District,Nanjing City,Jiangsu Province,13912345678,Wangwu"},
+    {"北京市朝阳区惠新东街10号 邮编：100029",
+     "No. 10,Huixin East Street,Chaoyang District,Beijing,100029"},
+    // After text that no keyword ends a comma makes that text a part; two
+    // commas leave no empty part.
+    {"北京市海淀区清华大学,学院路", "Xueyuan Road,Qinghuadaxue,Haidian District,Beijing"},
+    {"北京市海淀区清华大学，，学院路", "Xueyuan Road,Qinghuadaxue,Haidian District,Beijing"},
+    // A remark in brackets is a part of its own.
+    {"上海市浦东新区张江路100号1号楼101室（前台）",
+     "Qiantai,Room 101,Building 1,No. 100,Zhangjiang Road,Pudong New Area,Shanghai"},
+    // An English name with a comma of its own stays one part.
+    {"贵州省毕节市威宁彝族回族苗族自治县",
+     "Weining Yi Hui and Miao Autonomous County,Bijie City,Guizhou Province"},
+    {"北京市西城区复兴门内大街1号中国银行总行",
+     "Bank of China Head Office,No. 1,Fuxingmennei Street,Xicheng District,Beijing"},
+};
+
+TEST(ShippedKeyTable, KeepsWhatIsTypedInFrontOfNamesAndLabels) {
+  ExpectConverts(kNothingTypedIsLost);
 }
+
+// A designator takes the number or letters in front of it (ASCII or
+// full-width), and the name of the mall or compound glued to that number
+// stays a part of its own; a character that also ends names keeps them.
+constexpr Case kNumbersAndTheirDesignators[] = {
+    {"北京市朝阳区酒仙桥路18号颐堤港3层",
+     "Floor 3,Yidigang,No. 18,Jiuxianqiao Road,Chaoyang District,Beijing"},
+    {"北京市朝阳区侨福芳草地D座1002室",
+     "Room 1002,Block D,Qiaofufangcaodi,Chaoyang District,Beijing"},
+    {"上海市静安区南京西路1025弄静安别墅86号201室",
+     "Room 201,No. 86,Jing'anbieshu,Lane 1025,Nanjing West Road,Jing'an District,Shanghai"},
+    {"深圳市龙岗区坂田街道万科四季花城21栋2单元502",
+     "502,Unit 2,Building 21,Wankesijihuacheng,Bantian Subdistrict,Longgang District,Shenzhen "
+     "City"},
+    {"深圳市南山区科技园R2-B栋", "Building R2-B, Science Park,Nanshan District,Shenzhen City"},
+    {"深圳市南山区丽景花园5#302", "302,Building 5,Lijing Huayuan,Nanshan District,Shenzhen City"},
+    {"上海市徐汇区漕溪北路１２号Ａ座３０５室",
+     "Room 305,Block A,No. 12,Caoxi North Road,Xuhui District,Shanghai"},
+    {"北京市朝阳区某某小区三号楼二单元十二层",
+     "Floor 12,Unit 2,Building 3,Moumou Community,Chaoyang District,Beijing"},
+    {"北京市西城区西黄城根北街甲2号",
+     "No. Jia 2,Xihuangchenggen North Street,Xicheng District,Beijing"},
+    {"杭州市钱塘区2号大街1158号", "No. 1158,No. 2 Street,Qiantang District,Hangzhou City"},
+    {"深圳市南山区海上世界A区5栋",
+     "Building 5,Zone A,Haishangshijie,Nanshan District,Shenzhen City"},
+    // Floors written with 楼, entrances, villagers' groups and phases by
+    // number; the same characters ending a name stay in it.
+    {"重庆市渝中区嘉陵江滨江路88号洪崖洞4楼",
+     "Floor 4,Hongyadong,No. 88,Jialingjiangbinjiang Road,Yuzhong District,Chongqing"},
+    {"上海市浦东新区张杨路５０１号第一八佰伴１２楼",
+     "Floor 12,Diyibabaiban,No. 501,Zhangyang Road,Pudong New Area,Shanghai"},
+    {"北京市朝阳区团结湖北里12号楼3门401",
+     "401,Entrance 3,Building 12,Tuanjiehu Beili,Chaoyang District,Beijing"},
+    {"西安市莲湖区北院门", "Beiyuanmen,Lianhu District,Xi'an City"},
+    {"成都市蒲江县甘溪镇明月村3组",
+     "Group 3,Mingyue Village,Ganxi Town,Pujiang County,Chengdu City"},
+    {"成都市蒲江县甘溪镇明月村十一组",
+     "Group 11,Mingyue Village,Ganxi Town,Pujiang County,Chengdu City"},
+    {"重庆市渝北区两路组团", "Zutuan,Liang Road,Yubei District,Chongqing"},
+    {"上海市闵行区莘庄镇某某花园二期3号楼",
+     "Building 3,Phase 2,Moumou Huayuan,Xinzhuang Town,Minhang District,Shanghai"},
+};
+
+TEST(ShippedKeyTable, TakesTheNumberInFrontOfADesignator) {
+  ExpectConverts(kNumbersAndTheirDesignators);
+}
+
+// Generated lines (data/tools/make_place_lines.py). Towns and subdistricts
+// that a keyword inside their name would cut apart are whole names, and a
+// county whose name holds a character of several readings is read as the
+// name is read.
+constexpr Case kGeneratedWholeNames[] = {
+    {"吉林省延边朝鲜族自治州安图县二道白河镇",
+     "Erdaobaihe Town,Antu County,Yanbian Korean Autonomous Prefecture,Jilin Province"},
+    {"重庆市渝中区两路口街道", "Lianglukou Subdistrict,Yuzhong District,Chongqing"},
+    {"浙江省温州市乐清市柳市镇", "Liushi Town,Yueqing City,Wenzhou City,Zhejiang Province"},
+    {"福建省泉州市德化县上涌镇", "Shangyong Town,Dehua County,Quanzhou City,Fujian Province"},
+};
+
+TEST(ShippedKeyTable, KeepsTownsWhole) { ExpectConverts(kGeneratedWholeNames); }
+
+// A province, prefecture or municipality typed without its designator is a
+// part of its own, and so is what stands before it; the names that begin
+// with such a bare name keep it (the full name, a county, a village, a
+// street, a building or a university named after the city).
+constexpr Case kBareNames[] = {
+    {"长沙天心区", "Tianxin District,Changsha"},
+    {"山东济南历下区芙蓉街", "Furong Street,Lixia District,Jinan,Shandong"},
+    {"上海 宝山区", "Baoshan District,Shanghai"},
+    {"湖南长沙县", "Changsha County,Hunan"},
+    {"湖南省长沙市天心区", "Tianxin District,Changsha City,Hunan Province"},
+    {"长沙县黄兴镇长沙村", "Changsha Village,Huangxing Town,Changsha County"},
+    {"山东省青岛市市南区济南路", " Jinan Road,Shinan District,Qingdao City,Shandong Province"},
+    {"杭州市武林广场1号杭州大厦5楼", "Floor 5,Hangzhou Building,No. 1,Wulin Plaza,Hangzhou City"},
+    {"北京 海淀区 学院路30号 北京科技大学 8号楼",
+     "Building 8,Beijing Kejidaxue,No. 30,Xueyuan Road,Haidian District,Beijing"},
+    // A university named after a region is spelled, not put in English.
+    {"广西南宁市大学东路188号 广西民族大学",
+     "Guangxi Minzudaxue,No. 188,Daxue East Road,Nanning City,Guangxi"},
+};
+
+TEST(ShippedKeyTable, SplitsBareNamesOfProvincesAndCities) { ExpectConverts(kBareNames); }
+
+// A street named after a province is no direction street, and a street line
+// spells the text before it into the street's name.
+constexpr Case kStreetsNamedAfterPlaces[] = {
+    {"南京市鼓楼区湖南路158号", "No. 158, Hunan Road,Gulou District,Nanjing City"},
+    {"上海市虹口区北苏州路250号", "No. 250,Bei Suzhou Road,Hongkou District,Shanghai"},
+    {"江苏省南京市中山东路１８号", "No. 18, Zhongshan East Road,Nanjing City,Jiangsu Province"},
+};
+
+TEST(ShippedKeyTable, ReadsStreetsNamedAfterPlaces) { ExpectConverts(kStreetsNamedAfterPlaces); }
+
+// Hong Kong and Macao use their own English (or Portuguese), and add no
+// part that the Chinese does not have.
+constexpr Case kHongKongAndMacao[] = {
+    {"香港九龙弥敦道", "Nathan Road,Kowloon,Hong Kong"},
+    {"香港中环皇后大道中", "Queen's Road Central,Central,Hong Kong"},
+    {"香港岛中环皇后大道中", "Queen's Road Central,Central,Hong Kong Island,Hong Kong"},
+    // A street that begins with the name of an area is no area.
+    {"香港金钟道88号", "No. 88,Queensway,Hong Kong"},
+    {"香港九龙观塘道388号", "No. 388,Kwun Tong Road,Kowloon,Hong Kong"},
+    {"香港铜锣湾勿地臣街1号", "No. 1,Matheson Street,Causeway Bay,Hong Kong"},
+    {"澳门友谊大马路", "Avenida da Amizade,Macao"},
+    {"澳门路氹连贯公路", "Estrada do Istmo,Macao"},
+    {"中国澳门氹仔大学大马路", "Avenida da Universidade,Taipa,Macao,China"},
+    // A district of Tainan bears a name that Hong Kong has too.
+    {"台南市中西区民族路二段212号", "No. 212,Section 2,Minzu Road,Zhongxi District,Tainan City"},
+};
+
+TEST(ShippedKeyTable, GivesHongKongAndMacaoTheirOwnNames) { ExpectConverts(kHongKongAndMacao); }
 
 }  // namespace
 }  // namespace addr2en

@@ -6,7 +6,9 @@ Usage: key_table_tool_test.py PATH_TO_make_key_table.py
 
 import importlib.util
 import sys
+import tempfile
 import unittest
+from pathlib import Path
 
 TOOL = sys.argv.pop(1)
 spec = importlib.util.spec_from_file_location("make_key_table", TOOL)
@@ -90,6 +92,14 @@ class WritesAcceptedLines(unittest.TestCase):
              ("新村路", "Xincun Road"), ("园路", "yuan Road")],
         )
 
+    def test_a_range_in_full_width_digits_writes_them_and_keeps_ascii_in_the_term(self):
+        entries, faults = tool.parse("3 {９-１１}楼 Floor {}\n")
+        self.assertEqual(faults + tool.check(entries), [])
+        self.assertEqual(
+            [(entry.keyword, entry.term) for entry in entries if entry.keyword[-1] not in ",，"],
+            [("９楼", "Floor 9"), ("１０楼", "Floor 10"), ("１１楼", "Floor 11")],
+        )
+
     def test_a_comma_typed_after_a_keyword_goes_with_it(self):
         # The twins stand right above their keyword, which they begin, and
         # a comma line gets no twin of its own.
@@ -102,6 +112,34 @@ class WritesAcceptedLines(unittest.TestCase):
             "110弄, Lane 10\n110弄， Lane 10\n110弄 Lane 10\n"
             "2, ,\n".encode("gbk"),
         )
+
+
+class PullsInGeneratedLines(unittest.TestCase):
+    def parse_with(self, source, generated):
+        with tempfile.TemporaryDirectory() as folder:
+            Path(folder, "gen.txt").write_text(generated, encoding="utf-8")
+            entries, faults = tool.parse(source, Path(folder))
+        return [(e.kind, e.keyword, e.term) for e in entries if e.keyword[-1] not in ",，"], faults
+
+    def test_generated_lines_stand_in_place_and_give_way_to_hand_written_ones(self):
+        # 长沙市 is written by hand; 长沙县 would keep the hand-written
+        # 长沙县城 below it from winning; 长沙 would never win below 长.
+        lines, faults = self.parse_with(
+            "@ gen.txt\n1 长沙县城 Changsha County Seat\n1 长沙市 Changsha City\n1 县 County\n",
+            "3 长沙市 Changsha\n3 长沙县 Changsha County\n3 天心区 Tianxin District\n")
+        self.assertEqual(faults, [])
+        self.assertEqual(lines, [("3", "天心区", "Tianxin District"),
+                                 ("1", "长沙县城", "Changsha County Seat"),
+                                 ("1", "长沙市", "Changsha City"), ("1", "县", "County")])
+        lines, faults = self.parse_with("1 长 Chang\n@ gen.txt\n", "3 长沙 Changsha\n")
+        self.assertEqual((lines, faults), ([("1", "长", "Chang")], []))
+
+    def test_a_missing_or_malformed_include_is_reported(self):
+        for source, message in (("@ nowhere.txt\n", "does not exist"),
+                                ("@ gen.txt more\n", "want @ FILE")):
+            with self.subTest(source):
+                _, faults = self.parse_with(source, "")
+                self.assertTrue(any(message in fault for fault in faults), faults)
 
 
 if __name__ == "__main__":

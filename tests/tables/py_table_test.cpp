@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "addr2en/line_list.h"
-#include "addr2en/pinyin_table.h"
-#include "addr2en/text.h"
+#include "line_list.h"
+#include "pinyin_table.h"
 #include "support/test_support.h"
+#include "text.h"
 
 namespace addr2en {
 namespace {

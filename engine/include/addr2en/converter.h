@@ -1,70 +1,89 @@
 #pragma once
 
-#include <atomic>
+// Converting Chinese postal addresses to English. Addresses, results and
+// table files are GBK/GB18030 bytes; characters are divided as CharLengthAt
+// (addr2en/gbk.h) does. Failures are the exceptions of addr2en/errors.h.
+
+#include <cstddef>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include "addr2en/byte_pair_set.h"
-#include "addr2en/keyword_table.h"
-#include "addr2en/pinyin_table.h"
+#include <vector>
 
 namespace addr2en {
 
-// Capitalises the first byte when it is a-z (0x61-0x7A); no other byte changes.
-std::string CapitalizeFirst(std::string text);
-
-// Spells `text` in pinyin with the table at `pyPath`, read afresh for this
-// call (also for an empty text, so a missing table always fails); only the
-// characters of `text` are merged from it. Two-byte
-// characters the table lists become their readings, several readings as
-// "(a b)"; every other character is copied whole. Raises EFOpenError.
-std::string HanziToPinyin(const std::string& pyPath, const std::string& text);
-
-// The pinyin table of a conversion, read from its file the first time a
-// piece needs it and kept for the rest of the conversion (or of a batch).
-class LazyPinyinTable {
- public:
-  // Every character of the table.
-  explicit LazyPinyinTable(std::string path) : path_(std::move(path)) {}
-  // Only the characters that are byte pairs of `needed`: enough for any
-  // text whose pairs all lie in `needed`, such as the pieces of an address.
-  LazyPinyinTable(std::string path, const BytePairSet& needed)
-      : path_(std::move(path)), needed_(std::make_unique<BytePairSet>(needed)) {}
-
-  // Threads of one batch may share the table: the first to need it reads
-  // it, the others wait for it (and each raises the failure, if any).
-  const PinyinTable& Get() {
-    if (!loaded_.load(std::memory_order_acquire)) Load();
-    return *table_;
-  }
-
- private:
-  void Load();
-  std::string path_;
-  std::unique_ptr<BytePairSet> needed_;
-  std::optional<PinyinTable> table_;
-  std::mutex loading_;
-  std::atomic<bool> loaded_{false};
-};
-
-// Converts `address` with tables already loaded (AddressConverter, which
-// keeps its buffers between addresses, does the work): the address is cut at the
-// keyword that begins first in what is left; each piece is put in front of
-// those made before, joined by ","; runs of commas collapse to one. Raises
-// EConvertError (malformed keyword line, non-empty address only) and
-// EFOpenError (pinyin table, at the first piece that needs it), in that order.
-std::string ConvertAddress(const KeywordTable& keywords, LazyPinyinTable& pinyin,
-                           std::string_view address);
-
-// Converts `address` with the tables at the two paths: "key.txt" is read at
-// the start of the call (also for an empty address), "py.txt" at the first
-// piece that needs pinyin, each once. Failures in this order: EFOpenError for
-// the keyword table, EConvertError for its first malformed line, EFOpenError
-// for the pinyin table.
+// Converts `address` with the pinyin table at `pyPath` and the keyword table
+// at `keyPath`, read for this call: the keyword table at its start (also for
+// an empty address), the pinyin table at the first piece that needs pinyin.
+//
+// The address is cut at the keyword that begins first in what is left (ties
+// to the earlier line of the table); each piece is put in front of those made
+// before, joined by ","; runs of commas collapse to one. An empty address
+// gives "". Characters that are neither keywords nor in the pinyin table come
+// through whole.
+//
+// Raises, in this order: EFOpenError for the keyword table, EConvertError for
+// its first malformed line (for a non-empty address only), EFOpenError for the
+// pinyin table.
 std::string AddressToEnglish(const std::string& pyPath, const std::string& keyPath,
                              const std::string& address);
+
+class AddressConverter;  // the engine's own
+class KeywordTable;
+
+// What one pass of a conversion did, for a reader who wants to know why an
+// address came out as it did.
+struct PassTrace {
+  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+  std::size_t line = kNoLine;  // the winning line of the keyword table, from 0; kNoLine: none
+  std::string before;          // the text before the keyword (with no winner: all that was left)
+  std::vector<std::string> parts;  // the parts the pass made, in the order of the English
+  std::string lineText;            // the winning line as in the file
+};
+
+struct ConversionTrace {
+  std::string postcode;  // the trailing postcode taken off, in ASCII digits; empty: none
+  std::vector<PassTrace> passes;
+};
+
+// Both tables of a batch: the keyword table read and indexed once, when it
+// is made; the pinyin table read the first time a conversion needs it.
+// Converters on several threads may share one Tables.
+class Tables {
+ public:
+  // Reads the keyword table at `keyPath` now (EFOpenError); a malformed line
+  // fails the first non-empty address, as in AddressToEnglish.
+  Tables(std::string pyPath, const std::string& keyPath);
+  ~Tables();
+  Tables(Tables&&) noexcept;
+  Tables& operator=(Tables&&) noexcept;
+
+ private:
+  friend class Converter;
+  struct Loaded;
+  std::unique_ptr<Loaded> loaded_;
+};
+
+// Converts many addresses with one Tables, which must outlive it, keeping
+// its working buffers from one address to the next, so that a batch
+// allocates nothing per address once they have grown. One per thread.
+class Converter {
+ public:
+  explicit Converter(const Tables& tables);
+  ~Converter();
+  Converter(Converter&&) noexcept;
+  Converter& operator=(Converter&&) noexcept;
+
+  // Appends to `out` what AddressToEnglish gives for `address` with these
+  // tables; with `trace`, also records there what each pass did. Raises
+  // EConvertError (malformed keyword line, non-empty address only), then
+  // EFOpenError (pinyin table, at the first piece that needs it); `out` is
+  // then unchanged.
+  void Append(std::string_view address, std::string& out, ConversionTrace* trace = nullptr);
+
+ private:
+  const KeywordTable* keywords_;
+  std::unique_ptr<AddressConverter> converter_;
+};
 
 }  // namespace addr2en

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Byte-level text operations. A text is a run of bytes (GBK); nothing here
@@ -17,6 +18,10 @@ std::string_view Trimmed(std::string_view text) noexcept;
 // 1-based position of the first occurrence of `needle` in `haystack`, compared
 // byte for byte; 0 when `needle` is empty, longer than `haystack`, or absent.
 std::size_t PositionOf(std::string_view needle, std::string_view haystack) noexcept;
+
+// `text` with its first byte capitalised when it is a-z (0x61-0x7A); no
+// other byte changes.
+std::string CapitalizeFirst(std::string text);
 
 // True when `needle` occurs in `haystack` (an empty text occurs in none).
 inline bool Contains(std::string_view haystack, std::string_view needle) noexcept {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "addr2en/byte_pair_set.h"
-#include "addr2en/line_list.h"
+#include "byte_pair_set.h"
+#include "line_list.h"
 
 namespace addr2en {
 
@@ -32,6 +32,7 @@ struct KeywordLine {
   int kind = 0;  // the kind digit, 0-9; 7-9 make an empty piece
   std::string_view keyword;
   std::string_view term;
+  std::string_view text;  // the whole line, as in the file
 };
 
 // The keyword table: one keyword line per line of the file,
@@ -58,8 +59,9 @@ class KeywordTable {
   // check is the caller's to make at the first pass.
   void CheckWellFormed() const;
 
-  // The well-formed lines with a keyword, in file order (for a table of one
-  // conversion, only those it kept).
+  // The keyword lines, in file order: for a whole table one per line of the
+  // file (a malformed line as an empty one, kind 0), so that an index is a
+  // line number; for a table of one conversion only the lines it kept.
   const std::vector<KeywordLine>& Lines() const noexcept { return lines_; }
 
   struct Match {

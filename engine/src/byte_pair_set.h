@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -34,17 +34,6 @@ class BytePairSet {
   bool HasPair(unsigned char first, unsigned char second) const noexcept {
     const unsigned key = (static_cast<unsigned>(first) << 8) | second;
     return (pairs_[key >> 6] >> (key & 63)) & 1;
-  }
-
-  // Calls onPair(first, second) for every pair of the set.
-  template <class OnPair>
-  void ForEachPair(OnPair&& onPair) const {
-    for (unsigned word = 0; word < pairs_.size(); ++word) {
-      for (std::uint64_t bits = pairs_[word]; bits != 0; bits &= bits - 1) {
-        const unsigned key = word * 64 + static_cast<unsigned>(std::countr_zero(bits));
-        onPair(static_cast<unsigned char>(key >> 8), static_cast<unsigned char>(key & 0xFF));
-      }
-    }
   }
 
  private:

@@ -8,43 +8,22 @@
 #include <utility>
 #include <vector>
 
-#include "addr2en/keyword_table.h"
+#include "addr2en/converter.h"
+#include "keyword_table.h"
 
 namespace addr2en {
 
 class LazyPinyinTable;
 
-// What one pass of a conversion did, for a reader who wants to know why an
-// address came out as it did.
-struct PassTrace {
-  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
-  std::size_t line = kNoLine;  // index into KeywordTable::Lines() of the winner; kNoLine: none
-  std::string before;          // the text before the keyword (with no winner: all that was left)
-  std::vector<std::string> parts;  // the parts the pass made, in the order of the English
-};
-
-struct ConversionTrace {
-  std::string postcode;  // the trailing postcode taken off, in ASCII digits; empty: none
-  std::vector<PassTrace> passes;
-};
-
-// Converts addresses with tables already loaded, keeping its working buffers
-// from one address to the next, so that a batch of millions of addresses
-// allocates nothing per address once the buffers have grown.
+// The conversion itself, behind Converter (addr2en/converter.h) and
+// AddressToEnglish, with the tables they loaded.
 class AddressConverter {
  public:
   AddressConverter(const KeywordTable& keywords, LazyPinyinTable& pinyin) noexcept
       : keywords_(keywords), pinyin_(pinyin) {}
 
-  // Appends the English of `address` to `out`: the address is cut at the
-  // keyword that begins first in what is left; each piece is put in front of
-  // those made before, joined by ","; runs of commas collapse to one. An
-  // empty address appends nothing. Raises EConvertError (malformed keyword
-  // line, non-empty address only) and EFOpenError (pinyin table, at the
-  // first piece that needs it), in that order; `out` is then unchanged.
-  // Kinds 3-6 make parts of their own (see TKeywordKind); a trailing postcode
-  // (six digits) is taken off first and put after the largest unit that is
-  // not the country. With `trace`, what each pass did is recorded there.
+  // As Converter::Append; a trace's lines are indexes into
+  // keywords.Lines().
   void Append(std::string_view address, std::string& out, ConversionTrace* trace = nullptr);
 
  private:
