@@ -10,6 +10,7 @@
 
 #include "Gb18030.h"
 #include "addr2en/errors.h"
+#include "form/form_description.h"
 
 namespace addr2en::gui {
 namespace {
@@ -46,7 +47,10 @@ QString Readable(const std::exception& failure) {
 
 }  // namespace
 
-QString ApplicationTitle() { return QStringLiteral("墨鸥工具-地址转换"); }
+QString ApplicationTitle() {
+  return QString::fromUtf8(form::kApplicationTitle.data(),
+                           static_cast<qsizetype>(form::kApplicationTitle.size()));
+}
 
 QString ErrorBoxText(const std::exception& failure) {
   const std::string_view message = failure.what();

@@ -13,41 +13,38 @@
 #include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ErrorBox.h"
 #include "Gb18030.h"
 #include "MemoText.h"
 #include "addr2en/converter.h"
+#include "form/form_description.h"
 
 namespace addr2en::gui {
 namespace {
 
-const QString kSampleAddress = QStringLiteral("中国北京市海淀区青松路丽景庄园,2号12B08\n");
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
-const QStringList kHelpLines = {
-    QStringLiteral("工具的用途"),
-    QStringLiteral("========="),
-    QStringLiteral("我在申请国际域名的时候，因为要填英文地址，所以就想到了要做"),
-    QStringLiteral("这个工具。"),
-    QStringLiteral("如果你有类似的用途，也许这个工具可以帮一点忙。"),
-    QString(),
-    QStringLiteral("工具的局限"),
-    QStringLiteral("========="),
-    QStringLiteral("由于汉语拼音多音字的情况非常多，而有些地名的命名又非常古怪"),
-    QStringLiteral("，实在没办法确定它的正确读音，所以遇到这种情况多音字将会被"),
-    QStringLiteral("用括号括起来。最后由使用者来做选择。"),
-    QString(),
-    QStringLiteral("****** 转换结果并不保证完全正确，仅供参考 ******"),
-};
+QRect Place(const form::Control& control) {
+  const form::Rect& r = control.place;
+  return QRect(r.left, r.top, r.width, r.height);
+}
+
+QColor Colour(unsigned rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 // A Song (Ming) typeface 13 pixels high. AR PL UMing carries hand-made
 // bitmaps for small sizes, crisp when drawn without smoothing; the outline
 // font that stands in for it is smoothed instead.
 QFont SongFont() {
   QFont font;
-  font.setPixelSize(13);
+  font.setPixelSize(form::kFontPixels);
   if (QFontDatabase::hasFamily(QStringLiteral("AR PL UMing CN"))) {
     font.setFamilies({QStringLiteral("AR PL UMing CN")});
     font.setStyleStrategy(QFont::NoAntialias);
@@ -58,18 +55,18 @@ QFont SongFont() {
 }
 
 // A tab page in the window's own colour, as the frame around the tabs.
-QWidget* NewPage(const char* name) {
+QWidget* NewPage(const form::Control& control) {
   auto* page = new QWidget;
-  page->setObjectName(QString::fromLatin1(name));
+  page->setObjectName(Text(control.name));
   page->setAutoFillBackground(true);
   page->setBackgroundRole(QPalette::Window);
   return page;
 }
 
-QLabel* NewLabel(QWidget* page, const char* name, const QString& text, const QRect& geometry) {
-  auto* label = new QLabel(text, page);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(geometry);
+QLabel* NewLabel(QWidget* page, const form::Control& control) {
+  auto* label = new QLabel(Text(control.text), page);
+  label->setObjectName(Text(control.name));
+  label->setGeometry(Place(control));
   // The box is exactly one line high: the text starts at its top.
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
@@ -77,10 +74,11 @@ QLabel* NewLabel(QWidget* page, const char* name, const QString& text, const QRe
 
 // A multi-line box that wraps at its edge, shows no scroll bars, takes Enter
 // as a new line and Tab as a move to the next control.
-QPlainTextEdit* NewMemo(QWidget* page, const char* name, const QRect& geometry) {
+QPlainTextEdit* NewMemo(QWidget* page, const form::Control& control) {
   auto* memo = new QPlainTextEdit(page);
-  memo->setObjectName(QString::fromLatin1(name));
-  memo->setGeometry(geometry);
+  memo->setObjectName(Text(control.name));
+  memo->setGeometry(Place(control));
+  memo->setPlainText(Text(control.text));
   memo->setTabChangesFocus(true);
   memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -108,61 +106,70 @@ TfrmMain::TfrmMain(QString tableFolder) : tableFolder_(std::move(tableFolder)) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setWindowTitle(QStringLiteral("墨鸥工具-地址转换（简体中文->英文）"));
+  setWindowTitle(Text(form::kCaption));
   setFont(SongFont());
-  move(317, 245);
-  resize(449, 330);
+  move(form::kWindow.left, form::kWindow.top);
+  resize(form::kWindow.width, form::kWindow.height);
 
   pctMain = new QTabWidget(this);
-  pctMain->setObjectName(QStringLiteral("pctMain"));
-  pctMain->setGeometry(8, 16, 433, 305);
+  pctMain->setObjectName(Text(form::kPctMain.name));
+  pctMain->setGeometry(Place(form::kPctMain));
   pctMain->setTabPosition(QTabWidget::North);
 
-  TabSheet1 = NewPage("TabSheet1");
-  pctMain->addTab(TabSheet1, QStringLiteral("转换"));
-  Label1 = NewLabel(TabSheet1, "Label1", QStringLiteral("中文地址："), QRect(8, 16, 65, 13));
-  Label2 = NewLabel(TabSheet1, "Label2", QStringLiteral("英文地址："), QRect(8, 120, 65, 13));
-  Memo1 = NewMemo(TabSheet1, "Memo1", QRect(8, 40, 409, 73));
-  Memo1->setPlainText(kSampleAddress);
-  Memo2 = NewMemo(TabSheet1, "Memo2", QRect(8, 140, 409, 89));
-  btnTransition = new QPushButton(QStringLiteral("转换"), TabSheet1);
-  btnTransition->setObjectName(QStringLiteral("btnTransition"));
-  btnTransition->setGeometry(326, 240, 75, 25);
+  TabSheet1 = NewPage(form::kTabSheet1);
+  pctMain->addTab(TabSheet1, Text(form::kTabSheet1.text));
+  Label1 = NewLabel(TabSheet1, form::kLabel1);
+  Label2 = NewLabel(TabSheet1, form::kLabel2);
+  Memo1 = NewMemo(TabSheet1, form::kMemo1);
+  Memo2 = NewMemo(TabSheet1, form::kMemo2);
+  btnTransition = new QPushButton(Text(form::kBtnTransition.text), TabSheet1);
+  btnTransition->setObjectName(Text(form::kBtnTransition.name));
+  btnTransition->setGeometry(Place(form::kBtnTransition));
   // Enter presses the button while it has the focus, and only then: a plain
   // window has no default button, so Enter in a memo stays a new line.
   btnTransition->setAutoDefault(true);
   connect(btnTransition, &QPushButton::clicked, this,
           [this] { RunHandler(this, [this] { btnTransitionClick(); }); });
 
-  TabSheet2 = NewPage("TabSheet2");
-  pctMain->addTab(TabSheet2, QStringLiteral("帮助"));
+  TabSheet2 = NewPage(form::kTabSheet2);
+  pctMain->addTab(TabSheet2, Text(form::kTabSheet2.text));
   const QPixmap logo(QStringLiteral(":/addr2en/logo.png"));
-  Image1 = NewLabel(TabSheet2, "Image1", QString(), QRect(QPoint(8, 16), logo.size()));
+  Image1 = NewLabel(TabSheet2, form::kImage1);
+  Image1->setGeometry(QRect(Place(form::kImage1).topLeft(), logo.size()));
   Image1->setPixmap(logo);
   // Label4 is created later, so it lies over Label3: black on a white copy
   // one pixel to the lower right.
-  Label3 = NewLabel(TabSheet2, "Label3", QStringLiteral("地址转换工具"), QRect(88, 24, 84, 13));
-  MakeTitle(Label3, Qt::white);
-  Label4 = NewLabel(TabSheet2, "Label4", QStringLiteral("地址转换工具"), QRect(87, 23, 84, 13));
-  MakeTitle(Label4, Qt::black);
-  Label5 = NewLabel(TabSheet2, "Label5", QStringLiteral("v1.0"), QRect(184, 24, 28, 13));
-  Label6 = NewLabel(TabSheet2, "Label6", QStringLiteral("版权所有 © 墨鸥工具"),
-                    QRect(250, 256, 161, 13));
+  Label3 = NewLabel(TabSheet2, form::kLabel3);
+  MakeTitle(Label3, Colour(form::kLabel3Colour));
+  Label4 = NewLabel(TabSheet2, form::kLabel4);
+  MakeTitle(Label4, Colour(form::kLabel4Colour));
+  Label5 = NewLabel(TabSheet2, form::kLabel5);
+  Label6 = NewLabel(TabSheet2, form::kLabel6);
   Label6->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  Memo3 = NewMemo(TabSheet2, "Memo3", QRect(8, 64, 409, 185));
-  Memo3->setPlainText(kHelpLines.join(u'\n') + u'\n');
+  Memo3 = NewMemo(TabSheet2, form::kMemo3);
   Memo3->setReadOnly(true);
   Memo3->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QPalette silver = Memo3->palette();
-  silver.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+  silver.setColor(QPalette::Base, Colour(form::kMemo3Colour));
   Memo3->setPalette(silver);
 
-  // The pages lie inside pctMain, so the order starts at its tab strip itself.
-  setTabOrder(pctMain->tabBar(), Memo1);
-  setTabOrder(Memo1, Memo2);
-  setTabOrder(Memo2, btnTransition);
-  setTabOrder(btnTransition, Memo3);
+  // The Tab order as described: the tab strip of pctMain, then the controls
+  // of each page by their order there.
+  QWidget* previous = pctMain->tabBar();
+  for (const form::Parent page : {form::Parent::kConvertPage, form::Parent::kHelpPage}) {
+    std::vector<const form::Control*> stops;
+    for (const form::Control* control : form::kControls) {
+      if (control->parent == page && control->tabOrder >= 0) stops.push_back(control);
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
+    for (const form::Control* control : stops) {
+      auto* next = findChild<QWidget*>(Text(control->name));
+      setTabOrder(previous, next);
+      previous = next;
+    }
+  }
   pctMain->setCurrentWidget(TabSheet1);
 }
 

@@ -1,4 +1,3 @@
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,18 +6,19 @@
 #include "executable_dir.h"
 #include "options.h"
 #include "output.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
-  // A closed pipe is reported by the write that hits it, not by a signal.
-  std::signal(SIGPIPE, SIG_IGN);
   using namespace addr2en::cli;
+  const std::vector<std::string> args = platform::StartProcess(argc, argv);
   Options options;
   try {
-    options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    options = ParseOptions(args);
   } catch (const UsageError& error) {
     std::fprintf(stderr, "addr2en: %s\n%s", error.what(), kUsage);
     return 2;
   }
+  if (options.encoding == Encoding::kUtf8) platform::UseUtf8Console();
   if (options.help || options.version) {
     // Said like any other output that cannot be written (a full disk); a
     // reader that went away is no error worth a word.

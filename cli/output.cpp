@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/process.h"
+
 namespace addr2en::cli {
 
 Output::Output(std::FILE* file) : file_(file) { buffer_.reserve(kBlock * 2); }
@@ -29,7 +31,7 @@ void Output::Flush() {
 void Output::Fail() {
   const int error = errno;
   throw OutputError(std::string("cannot write to standard output: ") + std::strerror(error),
-                    error == EPIPE);
+                    platform::ReaderWentAway(error));
 }
 
 std::string ReadAll(std::FILE* in) {

@@ -78,7 +78,7 @@ TEST_F(Cli, FailuresSayWhatIsWrongOnStandardError) {
     std::string out;
     std::string err;
   };
-  const std::string missing = (dir_.path() / "没有" / "key.txt").string();
+  const std::string missing = test::TextOf(dir_.path() / test::PathOf("没有") / "key.txt");
   const std::string malformed = dir_.Write("bad.txt", Gbk("1区 District\r\n区 District\r\n"));
   const std::vector<Case> cases = {
       {{"--key", missing, "海淀区"}, "", "", "addr2en: Cannot open file " + missing + ".\n"},
@@ -91,7 +91,7 @@ TEST_F(Cli, FailuresSayWhatIsWrongOnStandardError) {
        "海淀区\n\xE6\xB5\n青松路\n",
        "Haidian District\n",
        "addr2en: line 2: the input is not valid UTF-8; if it is GBK, use --encoding gbk\n"},
-      {{"\xED\xA0\x80"},
+      {{"\xED\xA0\x80"},  // an unpaired surrogate (a Windows argument may hold one)
        "",
        "",
        "addr2en: argument 1: the input is not valid UTF-8; if it is GBK, use --encoding gbk\n"},
@@ -185,20 +185,20 @@ TEST_F(Cli, ExplainShowsEveryPassWithItsLineAndParts) {
 
 TEST_F(Cli, FindsItsTablesBesideTheExecutableNotInTheCurrentFolder) {
   const test::TempDir install;
-  const auto copy = install.path() / "addr2en";
+  const auto copy = install.path() / std::filesystem::path(kBinary).filename();
   std::filesystem::copy_file(kBinary, copy);
   std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
   std::filesystem::copy_file(key_, install.path() / "key.txt");
   std::filesystem::copy_file(py_, install.path() / "py.txt");
-  const RunResult found = test::Run({copy.string(), "青松路"}, "");
+  const RunResult found = test::Run({test::TextOf(copy), "青松路"}, "");
   EXPECT_EQ(found.status, 0) << found.err;
   EXPECT_EQ(found.out, "Qingsong Road\n");
 
   std::filesystem::remove(install.path() / "key.txt");
-  const RunResult missing = test::Run({copy.string(), "青松路"}, "");
+  const RunResult missing = test::Run({test::TextOf(copy), "青松路"}, "");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
-            "addr2en: Cannot open file " + (install.path() / "key.txt").string() + ".\n");
+            "addr2en: Cannot open file " + test::TextOf(install.path() / "key.txt") + ".\n");
 }
 
 }  // namespace

@@ -1,17 +1,9 @@
 // addr2en in a hostile environment: standard output closed, gone or full,
 // broken input, options it does not know. It must end, with the status
 // and message it promises, and never loop or crash.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/test_support.h"
@@ -23,80 +15,12 @@ using test::Gbk;
 
 const std::string kBinary = ADDR2EN_BINARY;
 
-enum class Stdout { kFile, kClosed, kReaderGone, kFull };
+using test::Stdout;
 
-struct Ending {
-  int status = -1;  // exit status, 128 + signal, or -1 when it had to be killed
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// Runs addr2en with `args` and `input`, its standard output as `mode` says;
-// kills it after 60 seconds, for a run that never ends.
-Ending RunAddr2en(const std::vector<std::string>& args, const std::string& input, Stdout mode) {
-  const test::TempDir io;
-  const std::string in = io.Write("stdin", input);
-  const std::string out = (io.path() / "stdout").string();
-  const std::string err = (io.path() / "stderr").string();
-  int pipeFds[2] = {-1, -1};
-  if (mode == Stdout::kReaderGone && ::pipe(pipeFds) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    // The test runner may ignore SIGPIPE; addr2en must cope either way,
-    // so it starts from the default.
-    ::signal(SIGPIPE, SIG_DFL);
-    if (!std::freopen(in.c_str(), "rb", stdin) || !std::freopen(err.c_str(), "wb", stderr)) {
-      ::_exit(127);
-    }
-    switch (mode) {
-      case Stdout::kFile:
-        if (!std::freopen(out.c_str(), "wb", stdout)) ::_exit(127);
-        break;
-      case Stdout::kClosed:
-        ::close(STDOUT_FILENO);
-        break;
-      case Stdout::kReaderGone:
-        ::dup2(pipeFds[1], STDOUT_FILENO);
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        break;
-      case Stdout::kFull:
-        if (!std::freopen("/dev/full", "wb", stdout)) ::_exit(127);
-        break;
-    }
-    std::vector<char*> argv = {const_cast<char*>(kBinary.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  if (mode == Stdout::kReaderGone) {
-    ::close(pipeFds[0]);  // the reader goes away before a byte is written
-    ::close(pipeFds[1]);
-  }
-  Ending ending;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      ending.err = Slurp(err);
-      return ending;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  ending.out = Slurp(out);
-  ending.err = Slurp(err);
-  return ending;
+// Runs addr2en with `args` and `input`, its standard output as `mode` says.
+test::RunResult RunAddr2en(std::vector<std::string> args, const std::string& input, Stdout mode) {
+  args.insert(args.begin(), kBinary);
+  return test::Run(args, input, mode);
 }
 
 class HostileCli : public ::testing::Test {
@@ -139,7 +63,8 @@ TEST_F(HostileCli, OutputThatCannotBeWrittenEndsWithStatusOne) {
        ""},
   };
   for (const Case& c : cases) {
-    const Ending ending = RunAddr2en(c.args, c.input, c.mode);
+    if (c.mode == Stdout::kFull && !test::HasFullDevice()) continue;
+    const test::RunResult ending = RunAddr2en(c.args, c.input, c.mode);
     EXPECT_EQ(ending.status, 1) << c.what << "\n" << ending.err;
     EXPECT_EQ(ending.err, c.err) << c.what;
   }
@@ -160,7 +85,7 @@ TEST_F(HostileCli, InvalidUtf8IsRefusedNamingItsLine) {
       {{}, "\xF4\x90\x80\x80\n", "", "addr2en: line 1" + hint},  // past U+10FFFF
   };
   for (const Case& c : cases) {
-    const Ending ending = RunAddr2en(WithTables(c.args), c.input, Stdout::kFile);
+    const test::RunResult ending = RunAddr2en(WithTables(c.args), c.input, Stdout::kFile);
     EXPECT_EQ(ending.status, 1) << c.err;
     EXPECT_EQ(ending.out, c.out) << c.err;
     EXPECT_EQ(ending.err, c.err);
@@ -172,7 +97,7 @@ TEST_F(HostileCli, OptionsItDoesNotKnowOrThatLackTheirValue) {
       {"--key"}, {"--encoding"}, {"海淀区", "--py"}, {"-x"}, {"--help=yes"}, {"---"},
   };
   for (const auto& args : cases) {
-    const Ending ending = RunAddr2en(args, "", Stdout::kFile);
+    const test::RunResult ending = RunAddr2en(args, "", Stdout::kFile);
     EXPECT_EQ(ending.status, 2) << args.back();
     EXPECT_EQ(ending.out, "") << args.back();
     EXPECT_NE(ending.err.find("usage: addr2en"), std::string::npos) << args.back();
@@ -206,10 +131,35 @@ TEST_F(HostileCli, EveryInputIsConvertedWithNothingLost) {
       {"ten megabytes in one address", WithTables({"--whole"}), tenMegabytes, tenMegabytesOut},
   };
   for (const Case& c : cases) {
-    const Ending ending = RunAddr2en(c.args, c.input, Stdout::kFile);
+    const test::RunResult ending = RunAddr2en(c.args, c.input, Stdout::kFile);
     EXPECT_EQ(ending.status, 0) << c.what << "\n" << ending.err;
     EXPECT_TRUE(ending.out == c.out) << c.what;
     EXPECT_EQ(ending.err, "") << c.what;
+  }
+}
+
+// Byte 0x1A, which ends a file read in Windows' text mode, ends nothing, and
+// no line gains a CR: a megabyte of lines holding it, in both encodings,
+// gives the result of one line once for each.
+TEST_F(HostileCli, ByteOneAEndsNothing) {
+  const std::string line = "海\x1A淀区青松路\n";
+  for (const std::string encoding : {"utf-8", "gbk"}) {
+    const std::string input = encoding == "gbk" ? Gbk(line) : line;
+    const test::RunResult one =
+        RunAddr2en(WithTables({"--encoding", encoding}), input, Stdout::kFile);
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_NE(one.out.find('\x1A'), std::string::npos) << encoding;
+    std::string megabyte;
+    std::string expected;
+    while (megabyte.size() < 1024 * 1024) {
+      megabyte += input;
+      expected += one.out;
+    }
+    const test::RunResult many =
+        RunAddr2en(WithTables({"--encoding", encoding}), megabyte, Stdout::kFile);
+    EXPECT_EQ(many.status, 0) << many.err;
+    EXPECT_TRUE(many.out == expected)
+        << encoding << ": " << many.out.size() << " bytes of " << expected.size();
   }
 }
 

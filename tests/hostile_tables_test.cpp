@@ -1,15 +1,10 @@
 // Table files that are no tables: every one ends in a clear failure or a
 // defined conversion, never a crash, a hang or a silent partial read.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "addr2en/converter.h"
@@ -52,51 +47,34 @@ class HostileTables : public ::testing::Test {
 TEST_F(HostileTables, AnythingButAReadableRegularFileCannotBeOpened) {
   const std::filesystem::path& dir = dir_.path();
   std::filesystem::create_directory(dir / "folder");
-  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-  std::filesystem::create_symlink(dir / "gone", dir / "dangling");
-  const std::vector<std::string> paths = {
-      (dir / "missing.txt").string(),
-      (dir / "folder").string(),
-      (dir / "fifo").string(),  // opening it for reading would wait for a writer
-      (dir / "dangling").string(),
-      (dir / "没有" / "键.txt").string(),  // quoted byte for byte, not re-encoded
-      key_ + "/",                          // a file taken for a folder
-      "/dev/null",
+  // Opening a FIFO or a pipe for reading could wait for a writer.
+  const test::NonFiles nonFiles(dir);
+  std::vector<std::string> paths = {
+      test::TextOf(dir / "missing.txt"),
+      test::TextOf(dir / "folder"),
+      test::TextOf(dir / test::PathOf("没有") / test::PathOf("键.txt")),  // quoted byte for byte
+      key_ + "/",  // a file taken for a folder
       "",
   };
-
-  // Should a read of the FIFO block, a writer that comes and goes lets it
-  // end, so that the test fails instead of hanging.
-  std::atomic<bool> done{false};
-  std::thread unblocker([&] {
-    while (!done) {
-      const int fd = ::open((dir / "fifo").c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) ::close(fd);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  });
+  paths.insert(paths.end(), nonFiles.paths().begin(), nonFiles.paths().end());
   for (const std::string& path : paths) {
     const std::string failure = "failure: Cannot open file " + path;
     EXPECT_EQ(Outcome(py_, path, ""), failure);
     EXPECT_EQ(Outcome(path, key_, Gbk("海淀区")), failure);
     EXPECT_THROW(HanziToPinyin(path, ""), EFOpenError) << path;
   }
-  done = true;
-  unblocker.join();
 }
 
-TEST_F(HostileTables, AFileWithoutReadPermissionCannotBeOpened) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "running as root, which reads a file whatever its permissions";
-  }
+TEST_F(HostileTables, AFileThatMayNotBeReadCannotBeOpened) {
   const std::string locked = dir_.Write("locked.txt", "1区 District\n");
-  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  const test::ReadLock lock(locked);
+  if (!lock.skipReason().empty()) GTEST_SKIP() << lock.skipReason();
   EXPECT_EQ(Outcome(py_, locked, ""), "failure: Cannot open file " + locked);
   EXPECT_EQ(Outcome(locked, key_, Gbk("海淀区")), "failure: Cannot open file " + locked);
 }
 
 TEST_F(HostileTables, TablesUnderAChinesePathAreRead) {
-  std::filesystem::create_directory(dir_.path() / "表格");
+  std::filesystem::create_directory(dir_.path() / test::PathOf("表格"));
   const std::string key = dir_.Write("表格/键.txt", Gbk("1区 District\n"));
   const std::string py = dir_.Write("表格/拼音.txt", Gbk("海hai\n淀dian\n"));
   EXPECT_EQ(Outcome(py, key, Gbk("海淀区")), "Haidian District");

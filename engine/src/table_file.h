@@ -1,14 +1,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace addr2en::detail {
 
 // A table file open for reading. Only a regular file is a table: a folder
-// cannot be read, and a FIFO or a device might never end (the file is opened
-// without blocking, so that opening a FIFO cannot hang either). Anything else
-// raises EFOpenError with the path as the caller passed it.
+// cannot be read, and a FIFO, a pipe, a console or a device might never end
+// (the file is opened without blocking, so that opening one cannot hang
+// either). Anything else raises EFOpenError with the path as the caller
+// passed it. The path is bytes on POSIX systems and UTF-8 on Windows, where
+// other programs may read the file meanwhile but not write it.
+//
+// One implementation per system, in platform/.
 class TableFile {
  public:
   explicit TableFile(const std::string& path);
@@ -25,7 +30,7 @@ class TableFile {
 
  private:
   const std::string& path_;
-  int fd_;
+  std::intptr_t handle_;  // a file descriptor, or a Windows HANDLE
   std::size_t size_ = 0;
 };
 

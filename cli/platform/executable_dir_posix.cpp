@@ -1,4 +1,4 @@
-#include "executable_dir.h"
+#include "../executable_dir.h"
 
 #include <filesystem>
 #include <system_error>

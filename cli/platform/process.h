@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What differs between systems in how addr2en meets its process: arguments,
+// standard streams and the console.
+namespace addr2en::cli::platform {
+
+// Sets up the standard streams and returns the arguments after the program
+// name. Standard input, output and error carry bytes exactly: no CR is
+// added, and byte 0x1A does not end the input. A write to a pipe whose
+// reader went away fails with EPIPE rather than ending the process. On
+// Windows the arguments are taken as Unicode and given in UTF-8, whatever
+// the system's ANSI code page; elsewhere they are the bytes of `argv`.
+std::vector<std::string> StartProcess(int argc, char** argv);
+
+// Has a console show UTF-8 output and take UTF-8 input, for as long as the
+// process runs; pipes and files are left as they are. Does nothing where
+// terminals take bytes as they come.
+void UseUtf8Console();
+
+// Whether a write that failed with `error` (an errno value), just now,
+// failed because the reader of a pipe went away.
+bool ReaderWentAway(int error);
+
+#ifdef _WIN32
+// UTF-8 of UTF-16 text. An unpaired surrogate, which Windows allows in
+// arguments and file names, is encoded like any other code point: the
+// result is then no valid UTF-8, and is refused as such where it is read,
+// instead of being changed without a word.
+std::string Utf8(std::wstring_view utf16);
+#endif
+
+}  // namespace addr2en::cli::platform

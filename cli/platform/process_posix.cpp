@@ -1,0 +1,18 @@
+#include <cerrno>
+#include <csignal>
+
+#include "process.h"
+
+namespace addr2en::cli::platform {
+
+std::vector<std::string> StartProcess(int argc, char** argv) {
+  // A closed pipe is reported by the write that hits it, not by a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void UseUtf8Console() {}
+
+bool ReaderWentAway(int error) { return error == EPIPE; }
+
+}  // namespace addr2en::cli::platform

@@ -1,0 +1,95 @@
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "process.h"
+
+namespace addr2en::cli::platform {
+
+std::string Utf8(std::wstring_view utf16) {
+  std::string out;
+  out.reserve(utf16.size() * 3);
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    char32_t c = utf16[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+        utf16[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> StartProcess(int, char**) {
+  // Text mode would end the input at byte 0x1A and write CR LF for LF.
+  for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+  // The C runtime's argv is in the ANSI code page, which cannot hold every
+  // character: take the command line as Windows keeps it, in UTF-16.
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) return args;
+  for (int i = 1; i < count; ++i) args.push_back(Utf8(wide[i]));
+  ::LocalFree(wide);
+  return args;
+}
+
+bool ReaderWentAway(int error) {
+  // The C runtime gives EINVAL for a pipe whose reading end is closed; the
+  // system's own error says what happened.
+  const DWORD system = ::GetLastError();
+  return error == EPIPE || system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE;
+}
+
+namespace {
+UINT savedInputCodePage = 0;
+UINT savedOutputCodePage = 0;
+
+bool IsConsole(DWORD stdHandle) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(stdHandle), &mode) != 0;
+}
+
+void RestoreConsole() {
+  if (savedInputCodePage != 0) ::SetConsoleCP(savedInputCodePage);
+  if (savedOutputCodePage != 0) ::SetConsoleOutputCP(savedOutputCodePage);
+}
+}  // namespace
+
+void UseUtf8Console() {
+  const bool input = IsConsole(STD_INPUT_HANDLE);
+  const bool output = IsConsole(STD_OUTPUT_HANDLE) || IsConsole(STD_ERROR_HANDLE);
+  if (!input && !output) return;
+  // The console's code pages outlive the process: give them back at exit.
+  if (input) {
+    savedInputCodePage = ::GetConsoleCP();
+    ::SetConsoleCP(CP_UTF8);
+  }
+  if (output) {
+    savedOutputCodePage = ::GetConsoleOutputCP();
+    ::SetConsoleOutputCP(CP_UTF8);
+  }
+  std::atexit(RestoreConsole);
+}
+
+}  // namespace addr2en::cli::platform
