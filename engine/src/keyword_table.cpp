@@ -28,6 +28,37 @@ std::uint32_t CodeAt(std::string_view text, std::size_t at, std::size_t length) 
   return code;
 }
 
+// At least the number of edges the trie of these keywords gets: one for each
+// distinct run of whole characters that begins a keyword. Sorted, a keyword
+// can share such a run with the one before it only; where two divide the same
+// bytes differently, a run is counted twice, which only loosens the bound. A
+// table of a hundred thousand keywords thus gets an edge hash of its own size,
+// not one sized for every keyword byte.
+std::size_t EdgeBound(const std::vector<KeywordLine>& lines) {
+  std::vector<std::string_view> keywords;
+  keywords.reserve(lines.size());
+  for (const KeywordLine& line : lines) {
+    if (!line.keyword.empty()) keywords.push_back(line.keyword);
+  }
+  std::sort(keywords.begin(), keywords.end());
+  std::size_t edges = 0;
+  std::string_view previous;
+  for (const std::string_view keyword : keywords) {
+    std::size_t at = 0;
+    while (at < keyword.size()) {
+      const std::size_t length = CharLengthAt(keyword, at);
+      if (at + length > previous.size() || CharLengthAt(previous, at) != length ||
+          keyword.compare(at, length, previous, at, length) != 0) {
+        break;
+      }
+      at += length;
+    }
+    for (; at < keyword.size(); at += CharLengthAt(keyword, at)) ++edges;
+    previous = keyword;
+  }
+  return edges;
+}
+
 // CharLengthAt and CodeAt in one, for the scan.
 inline std::size_t NextChar(const unsigned char* text, std::size_t at, std::size_t size,
                             std::uint32_t& code) noexcept {
@@ -118,11 +149,11 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
 void KeywordTable::BuildTrie(bool directRoot) {
   std::size_t bytes = 0;
   for (const KeywordLine& line : lines_) bytes += line.keyword.size();
-  nodes_.reserve(bytes + 1);
+  const std::size_t edges = EdgeBound(lines_);
+  nodes_.reserve(edges + 1);
   nodes_.emplace_back();
-  // A keyword has no more characters than bytes, so no more edges: at most
-  // two thirds of the slots fill (a third for keywords of two-byte characters).
-  edgeBits_ = static_cast<unsigned>(std::countr_zero(std::bit_ceil(bytes * 3 / 2 + 16)));
+  // At most two thirds of the slots fill.
+  edgeBits_ = static_cast<unsigned>(std::countr_zero(std::bit_ceil(edges * 3 / 2 + 16)));
   edgeKeys_.assign(std::size_t{1} << edgeBits_, kEmptyEdge);
   edgeChild_.assign(edgeKeys_.size(), 0);
   // About four bits per keyword byte: small enough to stay in the first-level cache.
