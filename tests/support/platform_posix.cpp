@@ -7,8 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "test_support.h"
@@ -16,17 +14,6 @@
 // Running a program on POSIX systems: fork and exec, its standard streams
 // redirected to files of a temporary folder, a pipe or a device.
 namespace addr2en::test {
-namespace {
-
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-}  // namespace
-
 bool HasFullDevice() { return true; }
 
 RunResult Run(const std::vector<std::string>& argv, std::string_view input, Stdout mode) {
@@ -77,14 +64,14 @@ RunResult Run(const std::vector<std::string>& argv, std::string_view input, Stdo
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
-      result.err = Slurp(err);
+      result.err = FileBytes(err);
       return result;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = Slurp(out);
-  result.err = Slurp(err);
+  result.out = FileBytes(out);
+  result.err = FileBytes(err);
   return result;
 }
 

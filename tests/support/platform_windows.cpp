@@ -1,8 +1,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -71,13 +69,6 @@ HANDLE OpenInherited(const std::filesystem::path& file, bool write) {
   return handle;
 }
 
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 }  // namespace
 
 bool HasFullDevice() { return false; }
@@ -124,11 +115,11 @@ RunResult Run(const std::vector<std::string>& argv, std::string_view input, Stdo
     DWORD status = 0;
     ::GetExitCodeProcess(process.hProcess, &status);
     result.status = static_cast<int>(status);
-    if (mode == Stdout::kFile) result.out = Slurp(io.path() / "stdout");
+    if (mode == Stdout::kFile) result.out = FileBytes(io.path() / "stdout");
   }
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
-  result.err = Slurp(io.path() / "stderr");
+  result.err = FileBytes(io.path() / "stderr");
   return result;
 }
 

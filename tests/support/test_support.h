@@ -25,6 +25,9 @@ std::string Gbk(std::string_view utf8);
 std::filesystem::path PathOf(std::string_view utf8);
 std::string TextOf(const std::filesystem::path& path);
 
+// Every byte of a file; empty when it cannot be read.
+std::string FileBytes(const std::filesystem::path& file);
+
 // A fresh folder, removed with everything in it at the end of the test.
 class TempDir {
  public:
