@@ -11,7 +11,10 @@
 namespace addr2en {
 namespace {
 
-constexpr std::uint64_t kEmptyEdge = ~std::uint64_t{0};
+// No edge has the key 0 (the root and the character NUL): a table ends at its
+// first NUL, so no keyword holds one. A fresh edge hash is thus all zero
+// bytes, and a NUL of an address finds the empty slot's child 0, "none".
+constexpr std::uint64_t kEmptyEdge = 0;
 // Tables with fewer keyword lines, and those of one conversion (which keep
 // only the lines its text can meet), do without the direct root index.
 constexpr std::size_t kDirectRootLines = 64;

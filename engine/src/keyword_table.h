@@ -110,7 +110,7 @@ class KeywordTable {
   std::vector<Node> nodes_;
   // 65536 codes, or none: the child node, with kHasChildren and kEndsHere.
   std::vector<std::uint32_t> rootChild_;
-  std::vector<std::uint64_t> edgeKeys_;  // node << 32 | code; ~0 = empty
+  std::vector<std::uint64_t> edgeKeys_;  // node << 32 | code; 0 = empty
   std::vector<std::uint32_t> edgeChild_;
   std::vector<std::uint64_t> edgeFilter_;
   std::size_t edgeCount_ = 0;
