@@ -308,6 +308,10 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           break;
       }
       rest = Trim(rest.substr(best - 1 + chosen->keyword.size()));
+      // Commas at the end go with the trimming of a cut.
+      while (!rest.empty() &&
+             (rest.back() == ',' || static_cast<unsigned char>(rest.back()) <= 0x20))
+        rest.pop_back();
     }
     english.insert(english.begin(), parts.begin(), parts.end());
   }
