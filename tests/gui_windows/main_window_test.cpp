@@ -242,6 +242,9 @@ class RunningWindow {
   RunningWindow& operator=(const RunningWindow&) = delete;
 
   bool shown() const { return window_ != nullptr; }
+  bool errorBoxShown() const {
+    return TopLevelWindow(process_.dwProcessId, Wide(form::kApplicationTitle)) != nullptr;
+  }
   HWND handle() const { return window_; }
 
   // The control the description numbers `control.id`, on whichever page.
@@ -314,20 +317,23 @@ class RunningWindow {
     SendInputs({down, up});
   }
 
+  // Clicks `control` until `done` holds: a click the window was too busy to
+  // see is clicked again. Only for a click that may come twice.
+  bool ClickUntil(HWND control, const std::function<bool()>& done) const {
+    return WaitUntil([&] {
+      if (done()) return true;
+      Click(control);
+      const auto clicked = std::chrono::steady_clock::now();
+      while (!done() && std::chrono::steady_clock::now() - clicked < kPatience / 20) ::Sleep(20);
+      return done();
+    });
+  }
+
   // Clicks into a memo and replaces everything in it by `text`.
   void TypeInto(const form::Control& memo, std::wstring_view text) const {
     const HWND control = Control(memo);
-    // A click the window was too busy to see is clicked again.
-    ASSERT_TRUE(WaitUntil([&] {
-      if (Focus() == control) return true;
-      Click(control);
-      const auto clicked = std::chrono::steady_clock::now();
-      while (Focus() != control && std::chrono::steady_clock::now() - clicked < kPatience / 20) {
-        ::Sleep(20);
-      }
-      return Focus() == control;
-    })) << memo.name
-        << " takes no focus";
+    ASSERT_TRUE(ClickUntil(control, [&] { return Focus() == control; }))
+        << memo.name << " takes no focus";
     // Everything selected: Ctrl+End, then Shift+Ctrl+Home.
     Press(VK_END, VK_CONTROL);
     std::vector<INPUT> selectAll = {Key(VK_SHIFT, false),  Key(VK_CONTROL, false),
@@ -433,10 +439,10 @@ TEST(Win32Window, ClickConvertsTheTypedAddress) {
   window.Activate();
   const std::wstring address = Wide("北京市海淀区青松路𠀀8号");
   window.TypeInto(form::kMemo1, address);
-  window.Click(window.Control(form::kBtnTransition));
   const std::wstring english = Wide("No. 𠀀8,Qingsong Road,Haidian District,Beijing City");
-  EXPECT_TRUE(WaitUntil([&] { return window.Text(form::kMemo2) == english; }))
-      << Utf8(window.Text(form::kMemo2));
+  EXPECT_TRUE(window.ClickUntil(window.Control(form::kBtnTransition), [&] {
+    return window.Text(form::kMemo2) == english;
+  })) << Utf8(window.Text(form::kMemo2));
   EXPECT_EQ(window.Text(form::kMemo1), address);
 }
 
@@ -454,9 +460,10 @@ TEST(Win32Window, ShippedTablesGiveTheEngineResult) {
   const RunningWindow window(dir.path() / "addr2en-gui.exe");
   ASSERT_TRUE(window.shown());
   window.Activate();
-  window.Click(window.Control(form::kBtnTransition));
-  EXPECT_TRUE(WaitUntil([&] { return Gbk(Utf8(window.Text(form::kMemo2))) == expected; }))
-      << Utf8(window.Text(form::kMemo2));
+  EXPECT_TRUE(window.ClickUntil(window.Control(form::kBtnTransition),
+                                [&] { return Gbk(Utf8(window.Text(form::kMemo2))) == expected; }))
+      << "Memo2 holds \"" << Utf8(window.Text(form::kMemo2)) << "\""
+      << (window.errorBoxShown() ? ", an error box is up" : "");
 }
 
 // Tab goes from the tab strip through Memo1, Memo2 and the button and back;
