@@ -430,6 +430,41 @@ TEST(Win32Window, OpensWithTheDescribedTexts) {
   EXPECT_TRUE(WaitUntil([&] { return window.Focus() == window.Control(form::kPctMain); }));
 }
 
+// Every control that keeps its described size sits where the form says,
+// scaled to the screen's DPI, also after the frame is dragged larger.
+// scripts/test-windows runs the window's tests at 100 % and at 150 %, with
+// ADDR2EN_TEST_DPI saying which.
+TEST(Win32Window, ControlsSitWhereTheFormSaysAtTheScreensDpi) {
+  const WindowFolder folder;
+  const RunningWindow window(folder.executable());
+  ASSERT_TRUE(window.shown());
+  const HDC screen = ::GetDC(nullptr);
+  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  ::ReleaseDC(nullptr, screen);
+  if (const char* expected = std::getenv("ADDR2EN_TEST_DPI")) {
+    ASSERT_EQ(dpi, std::atoi(expected)) << "the screen's DPI was not set";
+  }
+  const auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, dpi, 96); };
+  RECT frame{};
+  ::GetWindowRect(window.handle(), &frame);
+  for (const int grow : {0, 200}) {
+    ::SetWindowPos(window.handle(), nullptr, 0, 0, frame.right - frame.left + grow,
+                   frame.bottom - frame.top + grow, SWP_NOMOVE | SWP_NOZORDER);
+    for (const form::Control* control :
+         {&form::kPctMain, &form::kMemo1, &form::kMemo2, &form::kBtnTransition, &form::kMemo3}) {
+      const HWND handle = window.Control(*control);
+      RECT place{};
+      ::GetWindowRect(handle, &place);
+      ::MapWindowPoints(nullptr, ::GetParent(handle), reinterpret_cast<POINT*>(&place), 2);
+      const form::Rect& described = control->place;
+      EXPECT_EQ(place.left, scaled(described.left)) << control->name << " at " << dpi << " DPI";
+      EXPECT_EQ(place.top, scaled(described.top)) << control->name;
+      EXPECT_EQ(place.right - place.left, scaled(described.width)) << control->name;
+      EXPECT_EQ(place.bottom - place.top, scaled(described.height)) << control->name;
+    }
+  }
+}
+
 // A typed address, with a character outside GBK, converts at a click of
 // the button; the address stays as typed.
 TEST(Win32Window, ClickConvertsTheTypedAddress) {
