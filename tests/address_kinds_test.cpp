@@ -50,10 +50,12 @@ class SmallTables {
 };
 
 const std::vector<std::string> kPinyin = {
-    "天tian", "心xin",   "黄huang", "浦pu",    "张zhang", "三san",  "颐yi",   "堤di",
-    "港gang", "静jing",  "别bie",   "墅shu",   "侨qiao",  "福fu",   "芳fang", "草cao",
-    "地di",   "西xi",    "康kang",  "海hai",   "淀dian",  "安an",   "二er",   "旗qi",
-    "延yan",  "长chang", "重zhong", "重chong", "尔er",    "京jing", "邮you",  "编bian",
+    "天tian",  "心xin",   "黄huang", "浦pu",    "张zhang", "三san",  "颐yi",   "堤di",
+    "港gang",  "静jing",  "别bie",   "墅shu",   "侨qiao",  "福fu",   "芳fang", "草cao",
+    "地di",    "西xi",    "康kang",  "海hai",   "淀dian",  "安an",   "二er",   "旗qi",
+    "延yan",   "长chang", "重zhong", "重chong", "尔er",    "京jing", "邮you",  "编bian",
+    "上shang", "南nan",   "下xia",   "九jiu",   "中zhong", "山shan", "宏hong", "村cun",
+    "东dong",  "一yi",    "文wen",   "路lu",    "大da",    "街jie",  "北bei",
 };
 
 TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
@@ -88,6 +90,33 @@ TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
       // The country is a name too.
       {"中国上海市黄浦区", "Huangpu District,Shanghai,China"},
       {"张三 中国", "China,Zhangsan"},
+  });
+}
+
+TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
+  SmallTables tables(
+      {"1区 District", "1路 Road", "1大街 Street", "7南路 South Road", "7九路 9th Road",
+       "7二路 2nd Road", "7东一大街 East 1st Street", "7村 Village", "7南街 South Street"},
+      kPinyin);
+  tables.Expect({
+      // A longer name keeps the direction or number in English, as kind 1.
+      {"中山南路", "Zhongshan South Road"},
+      {"天心区中山九路", "Zhongshan 9th Road,Tianxin District"},
+      {"南路", " South Road"},
+      // One character is no name of its own: the keyword's characters up to
+      // its designator line (路, 大街) join it.
+      {"上南路", "Shangnan Road"},
+      {"天心区下九路", "Xiajiu Road,Tianxin District"},
+      {"文二路", "Wen'er Road"},
+      {"天东一大街", "Tiandongyi Street"},
+      // Without a designator line at its end, the whole keyword joins.
+      {"宏村", "Hongcun Village"},
+      {"上南街", "Shangnanjie South Street"},
+      // Only a Chinese character glued to the keyword.
+      {"上 南路", "Shang  South Road"},
+      {"3南路", "3 South Road"},
+      {"Ａ九路", "Ａ 9th Road"},
+      {"北京九路", "Beijing 9th Road"},
   });
 }
 

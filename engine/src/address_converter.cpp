@@ -75,7 +75,34 @@ std::size_t NumberStart(std::string_view text) noexcept {
   return endsWithHyphen ? text.size() : firstAlnum;
 }
 
+// Whether `text`, blanks and control bytes in front left out, is one Chinese
+// character (not a mark, full-width letter or digit of rows A1-A9).
+bool IsOneChineseCharacter(std::string_view text) noexcept {
+  std::size_t at = 0;
+  while (at < text.size() && IsTrimByte(static_cast<unsigned char>(text[at]))) ++at;
+  if (text.size() - at != 2 || CharLengthAt(text, at) != 2) return false;
+  const auto lead = static_cast<unsigned char>(text[at]);
+  return lead < 0xA1 || lead > 0xA9;
+}
+
 }  // namespace
+
+std::size_t AddressConverter::JoinedLength(const KeywordLine& line, std::string_view& term) const {
+  // The longest ending of the keyword that is a designator line of its own
+  // (路 of 南路, 大街 of 东一大街) stays the designator; without one, the
+  // whole keyword joins the name (宏村: Hongcun Village).
+  const std::string_view keyword = line.keyword;
+  for (std::size_t at = CharLengthAt(keyword, 0); at < keyword.size();
+       at += CharLengthAt(keyword, at)) {
+    const auto ending = keywords_.LineOf(keyword.substr(at));
+    if (ending && keywords_.Lines()[*ending].kind == kkTermAfter) {
+      term = keywords_.Lines()[*ending].term;
+      return at;
+    }
+  }
+  term = line.term;
+  return keyword.size();
+}
 
 void AddressConverter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
   if (trace != nullptr) *trace = ConversionTrace{};
@@ -120,6 +147,20 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           EndPart(pieceStart);
           termPiece = firstPiece;
           break;
+        case kkJoining:
+          if (IsOneChineseCharacter(before)) {
+            // A one-character name takes the direction or number after it
+            // into itself: 上南路 is Shangnan Road, 下九路 Xiajiu Road.
+            std::string_view term;
+            const std::size_t joined = JoinedLength(line, term);
+            AppendPinyin(rest.substr(0, before.size() + joined));
+            AppendBlank();
+            AppendBytes(term);
+            EndPart(pieceStart);
+            termPiece = firstPiece;
+            break;
+          }
+          [[fallthrough]];  // otherwise as kkTermAfter
         case kkTermAfter:
           AppendPinyin(before);
           AppendBlank();
@@ -160,7 +201,7 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           AppendPinyinPart(before);
           break;
         default:
-          // Kinds 7-9 consume their keyword and the text before it and make
+          // Kinds 8 and 9 consume their keyword and the text before it and make
           // an empty piece; repeating the previous piece would duplicate text.
           EndPart(pieceStart);
           break;

@@ -61,6 +61,9 @@ class AddressConverter {
   void AppendPinyin(std::string_view text);
   // A part of its own: pinyin of `text` trimmed, or nothing when that is empty.
   void AppendPinyinPart(std::string_view text);
+  // For a kkJoining line after a one-character name: how many bytes of its
+  // keyword join the name, and (in `term`) the English that follows it.
+  std::size_t JoinedLength(const KeywordLine& line, std::string_view& term) const;
   void EndPart(std::size_t start) { pieces_.emplace_back(start, size_ - start); }
 
   const KeywordTable& keywords_;

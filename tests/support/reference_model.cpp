@@ -280,6 +280,39 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         case 0:
           parts.push_back({term, true});
           break;
+        case 7: {
+          // A name of one Chinese character (after leading blanks) takes
+          // the keyword up to the last designator line that ends it.
+          std::size_t blanks = 0;
+          while (blanks < before.size() && static_cast<unsigned char>(before[blanks]) <= 0x20) {
+            ++blanks;
+          }
+          const std::string name = before.substr(blanks);
+          const auto lead = name.empty() ? 0 : static_cast<unsigned char>(name[0]);
+          if (name.size() == 2 && Boundaries(name)[2] && !Boundaries(name)[1] &&
+              (lead < 0xA1 || lead > 0xA9)) {
+            const std::string& keyword = chosen->keyword;
+            const std::vector<bool> inside = Boundaries(keyword);
+            std::size_t joined = keyword.size();
+            std::string designator = term;
+            for (std::size_t at = 1; at < keyword.size() && joined == keyword.size(); ++at) {
+              if (!inside[at]) continue;
+              for (const Parsed& other : parsed) {
+                if (other.keyword == keyword.substr(at)) {
+                  if (other.kind == 1) {
+                    joined = at;
+                    designator = other.term;
+                  }
+                  break;  // the earliest line of that keyword decides
+                }
+              }
+            }
+            parts.push_back({spell(before + keyword.substr(0, joined)) + " " + designator, true});
+            break;
+          }
+          parts.push_back({spell(before) + " " + term, true});
+          break;
+        }
         case 1:
           parts.push_back({spell(before) + " " + term, true});
           break;

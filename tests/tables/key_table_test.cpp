@@ -23,12 +23,12 @@ TEST(ShippedKeyTable, EveryLineParsesAndCanMatch) {
   for (std::size_t i = 0; i < table.Lines().size(); ++i) {
     const KeywordLine& line = table.Lines()[i];
     // An empty keyword never matches, kind 0 drops what is typed in front
-    // of its keyword, and kinds 7-9 make no piece: each would be a line that
+    // of its keyword, and kinds 8 and 9 make no piece: each would be a line that
     // silently does nothing or loses text.
     EXPECT_FALSE(line.keyword.empty()) << "line " << i + 1;
     EXPECT_FALSE(line.term.empty()) << "line " << i + 1;
     EXPECT_GE(line.kind, 1) << "line " << i + 1;
-    EXPECT_LE(line.kind, 6) << "line " << i + 1;
+    EXPECT_LE(line.kind, 7) << "line " << i + 1;
   }
 }
 
