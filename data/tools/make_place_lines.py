@@ -13,9 +13,9 @@ make_key_table.py pulls in where keywords.txt says so:
   would cut apart, each the name with its designator, kind 3:
   - towns, townships and subdistricts that a keyword inside their name cuts
     apart (二道白河镇 Erdaobaihe Town, 两路口街道 Lianglukou Subdistrict);
-  - roads and streets whose name meets a direction or number keyword, a
-    road named after a place (湖南路 Hunan Road) or a numbered one that is no
-    number (下九路 Xiajiu Road, 天一街 Tianyi Street);
+  - roads and streets named after a place whose name meets a direction
+    keyword of kind 1 (a kind-7 line joins the direction to a one-character
+    name itself: 湖南路 Hunan Road needs no line);
   - the names that begin with a bare place name below (长沙县, 长沙市, 长沙路,
     长沙东路), and the names a bare name would otherwise cut that converted
     whole before it.
@@ -242,10 +242,22 @@ class Generator:
         return core and f"{core} {english}"
 
     def piece(self, before, entry):
+        """What the converter makes of BEFORE and ENTRY's keyword (kind 1,
+        or kind 7, which joins the keyword up to its designator to a name of
+        one character)."""
+        term = entry.term
+        if entry.kind == "7" and len(before) == 1 and not before.isascii():
+            joined = entry.keyword
+            for at in range(1, len(entry.keyword)):
+                ending = self.hand.get(entry.keyword[at:])
+                if ending and ending.kind == "1":
+                    joined, term = entry.keyword[:at], ending.term
+                    break
+            before += joined
         spelled = self.speller.spell(before) if before else ""
         if spelled is None:
             return None
-        return f"{spelled} {entry.term}".strip()
+        return f"{spelled} {term}".strip()
 
     def ethnic_english(self, name, hint):
         """An ethnic township's English: its name spelled, then the term of
@@ -300,6 +312,8 @@ class Generator:
             before, entry = passes[0]
             rest = entry.keyword[1:]
             if len(before) != 1 or rest not in ROAD_ENDINGS or not entry.term[:1].isupper():
+                continue
+            if entry.kind == "7":  # the converter joins the direction to the name
                 continue
             if before + entry.keyword[0] not in self.place_names:
                 continue

@@ -233,9 +233,32 @@ constexpr Case kStreetsNamedAfterPlaces[] = {
     {"南京市鼓楼区湖南路158号", "No. 158,Hunan Road,Gulou District,Nanjing City"},
     {"上海市虹口区北苏州路250号", "No. 250,Beisuzhou Road,Hongkou District,Shanghai"},
     {"江苏省南京市中山东路１８号", "No. 18,Zhongshan East Road,Nanjing City,Jiangsu Province"},
+    // A name that holds a province's name in front of a direction keeps its
+    // own direction.
+    {"昆明市五华区翠湖北路2号", "No. 2,Cuihu North Road,Wuhua District,Kunming City"},
+    {"内蒙古巴彦淖尔市临河区天河南路8号",
+     "No. 8,Tianhe South Road,Linhe District,Bayannur City,Inner Mongolia"},
 };
 
 TEST(ShippedKeyTable, ReadsStreetsNamedAfterPlaces) { ExpectConverts(kStreetsNamedAfterPlaces); }
+
+// A direction or number glued to a name of one character is part of that
+// name; after a longer name it is English.
+constexpr Case kOneCharacterNames[] = {
+    {"上海市浦东新区上南路205号", "No. 205,Shangnan Road,Pudong New Area,Shanghai"},
+    {"广州市荔湾区下九路", "Xiajiu Road,Liwan District,Guangzhou City"},
+    {"杭州市西湖区文三路90号", "No. 90,Wensan Road,Xihu District,Hangzhou City"},
+    {"宁波市海曙区天一街10号", "No. 10,Tianyi Street,Haishu District,Ningbo City"},
+    {"浙江省金华市城东大街5号", "No. 5,Chengdong Street,Jinhua City,Zhejiang Province"},
+    {"广州市越秀区中山四路42号", "No. 42,Zhongshan 4th Road,Yuexiu District,Guangzhou City"},
+    {"安徽省黄山市黟县宏村镇宏村",
+     "Hongcun Village,Hongcun Town,Yi County,Huangshan City,Anhui Province"},
+    {"新疆石河子市北四路221号", "No. 221, North 4th Road,Shihezi City,Xinjiang"},
+};
+
+TEST(ShippedKeyTable, JoinsADirectionOrNumberToAOneCharacterName) {
+  ExpectConverts(kOneCharacterNames);
+}
 
 // Hong Kong and Macao use their own English (or Portuguese), and add no
 // part that the Chinese does not have.

@@ -37,8 +37,8 @@ READINGS = {"长": ["chang"], "沙": ["sha"], "湖": ["hu"], "南": ["nan"], "�
             "县": ["xian"], "村": ["cun"], "新": ["xin"], "芜": ["wu"], "安": ["an"]}
 
 
-def generate(divisions, villages=()):
-    entries, faults = make_key_table.parse(HAND, include=False)
+def generate(divisions, villages=(), hand=HAND):
+    entries, faults = make_key_table.parse(hand, include=False)
     assert not faults, faults
     speller = tool.Speller(READINGS, {name: hint for _, name, hint in divisions})
     generator = tool.Generator(divisions, list(villages), entries, speller)
@@ -98,6 +98,25 @@ class ChoosesTheLinesOfTheList(unittest.TestCase):
         self.assertEqual(whole.get("湖南路"), "Hunan Road")
         # 芜湖南路 converted whole (Wuhu South Road) and keeps doing so.
         self.assertEqual(whole.get("芜湖南路"), "Wuhu South Road")
+
+    def test_a_street_the_converter_joins_gets_no_line_nor_guards(self):
+        # With 南路 of kind 7, 湖南路 is Hunan Road without a line, and the
+        # longer names that end in it keep their own direction.
+        hand = HAND.replace("1 南路 South Road", "7 南路 South Road")
+        whole, _ = generate(DIVISIONS, [("芜湖南路", ""), ("天湖南路", "")], hand)
+        self.assertNotIn("湖南路", whole)
+        self.assertNotIn("芜湖南路", whole)
+        self.assertNotIn("天湖南路", whole)
+
+    def test_the_model_of_a_piece_joins_a_one_character_name_as_kind_7(self):
+        hand = HAND.replace("1 南路 South Road", "7 南路 South Road") + "7 村 Village\n"
+        entries, _ = make_key_table.parse(hand, include=False)
+        generator = tool.Generator(DIVISIONS, [], entries, tool.Speller(READINGS, {}))
+        by_keyword = {entry.keyword: entry for entry in entries}
+        self.assertEqual(generator.piece("湖", by_keyword["南路"]), "Hunan Road")
+        self.assertEqual(generator.piece("芜湖", by_keyword["南路"]), "Wuhu South Road")
+        self.assertEqual(generator.piece("新", by_keyword["村"]), "Xincun Village")
+        self.assertEqual(generator.piece("", by_keyword["南路"]), "South Road")
 
     def test_model_of_the_scan_takes_the_earliest_start_then_the_earlier_line(self):
         entries, _ = make_key_table.parse("1 南路 South Road\n1 路 Road\n1 湖南路 Hunan Road\n",
