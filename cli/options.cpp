@@ -45,6 +45,8 @@ const char* const kHelp =
     "       \"2号 No.\": 2号12B08 -> 12B08,No. 2\n"
     "  3    a name: the term as a part of its own; B, if any, a part after it\n"
     "       \"3长沙 Changsha\": 长沙天心区 -> Tianxin District,Changsha\n"
+    "       (after a kind-4 number, glued to a name a kind-1 or 7 line ends, it\n"
+    "       begins that name: 100号上海环球金融中心 -> Shanghai Huanqiujinrong Center)\n"
     "  4    the term, a blank, the number that ends B; the rest of B, if any,\n"
     "       a part after it (B without a number: as kind 2)\n"
     "       \"4层 Floor\": 颐堤港3层 -> Floor 3,Yidigang\n"

@@ -104,6 +104,32 @@ std::size_t AddressConverter::JoinedLength(const KeywordLine& line, std::string_
   return keyword.size();
 }
 
+void AddressConverter::AppendCarriedName(const KeywordLine& name, std::string_view after) {
+  // A term of one word is the name's own spelling (Shanghai, Lu'an); one of
+  // several is English for a place (Hong Kong), and a building's name is
+  // spelled: Xianggang Xinshijie Building.
+  const std::string_view term = name.term;
+  if (!term.empty() && term.find_first_of(" ,") == std::string_view::npos) {
+    AppendBytes(term);
+  } else {
+    AppendPinyin(name.keyword);
+  }
+  if (after.empty()) return;
+  AppendBlank();
+  AppendPinyin(after);
+}
+
+bool AddressConverter::BeginsALongerName(std::string_view after) const {
+  // Glued to a designator of a name, or to text that one ends: 环球金融中心.
+  if (after.empty() || IsTrimByte(static_cast<unsigned char>(after[0])) || after[0] == ',') {
+    return false;
+  }
+  const auto next = keywords_.FindFirst(after);
+  if (!next) return false;
+  const int kind = keywords_.Lines()[next->line].kind;
+  return kind == kkTermAfter || kind == kkJoining;
+}
+
 void AddressConverter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
   if (trace != nullptr) *trace = ConversionTrace{};
   if (address.empty()) return;
@@ -124,6 +150,13 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
   std::size_t countryAt = kNone;
   std::size_t begin = 0;
   std::size_t end = postcode ? postcode->restSize : address.size();
+  // After a number's designator (号, 层), a name with nothing before it
+  // that runs on into a longer name (上海环球金融中心, 香港新世界大厦) is
+  // no place of its own: it begins the name of the building, which the next
+  // pass makes, with the name's line carried to it.
+  bool afterNumber = false;
+  std::size_t carriedLine = kNone;
+  std::size_t carriedFrom = 0;
   while (begin < end) {
     const std::string_view rest = address.substr(begin, end - begin);
     const std::size_t firstPiece = pieces_.size();
@@ -139,7 +172,13 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
       begin = end;
     } else {
       const KeywordLine& line = keywords_.Lines()[match->line];
-      const std::string_view before = rest.substr(0, match->position);
+      const std::size_t carried = carriedLine;
+      carriedLine = kNone;
+      const std::size_t beforeStart = carried != kNone ? carriedFrom : begin;
+      // With a carried name, the text before it is that name and the text
+      // after it; only a kind-1 or kind-7 line comes here with one.
+      const std::string_view before =
+          address.substr(beforeStart, begin + match->position - beforeStart);
       const std::size_t pieceStart = size_;
       switch (line.kind) {
         case kkReplace:
@@ -148,12 +187,12 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           termPiece = firstPiece;
           break;
         case kkJoining:
-          if (IsOneChineseCharacter(before)) {
+          if (carried == kNone && IsOneChineseCharacter(before)) {
             // A one-character name takes the direction or number after it
             // into itself: 上南路 is Shangnan Road, 下九路 Xiajiu Road.
             std::string_view term;
             const std::size_t joined = JoinedLength(line, term);
-            AppendPinyin(rest.substr(0, before.size() + joined));
+            AppendPinyin(address.substr(beforeStart, before.size() + joined));
             AppendBlank();
             AppendBytes(term);
             EndPart(pieceStart);
@@ -162,7 +201,11 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           }
           [[fallthrough]];  // otherwise as kkTermAfter
         case kkTermAfter:
-          AppendPinyin(before);
+          if (carried != kNone) {
+            AppendCarriedName(keywords_.Lines()[carried], rest.substr(0, match->position));
+          } else {
+            AppendPinyin(before);
+          }
           AppendBlank();
           AppendBytes(line.term);
           EndPart(pieceStart);
@@ -188,6 +231,13 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           termPiece = firstPiece;
           break;
         case kkName:
+          if (afterNumber && before.empty() &&
+              BeginsALongerName(rest.substr(match->position + line.keyword.size()))) {
+            carriedLine = match->line;
+            carriedFrom = begin + match->position;
+            break;
+          }
+          [[fallthrough]];
         case kkCountry:
           AppendPinyinPart(before);
           if (!line.term.empty()) {
@@ -206,6 +256,7 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           EndPart(pieceStart);
           break;
       }
+      if (line.kind == kkNumbered) afterNumber = true;
       if (termPiece != kNone && pieces_[termPiece].second > 0) {
         if (line.kind == kkCountry) {
           countryAt = termPiece + 1;

@@ -64,6 +64,12 @@ class AddressConverter {
   // For a kkJoining line after a one-character name: how many bytes of its
   // keyword join the name, and (in `term`) the English that follows it.
   std::size_t JoinedLength(const KeywordLine& line, std::string_view& term) const;
+  // A name carried to the building it begins, and the text after it:
+  // "Shanghai Huanqiujinrong" of 上海环球金融中心.
+  void AppendCarriedName(const KeywordLine& name, std::string_view after);
+  // Whether `after`, the text right after a name, runs on into a longer
+  // name that a designator line (kind 1 or 7) ends.
+  bool BeginsALongerName(std::string_view after) const;
   void EndPart(std::size_t start) { pieces_.emplace_back(start, size_ - start); }
 
   const KeywordTable& keywords_;

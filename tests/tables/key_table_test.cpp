@@ -256,6 +256,21 @@ constexpr Case kOneCharacterNames[] = {
     {"新疆石河子市北四路221号", "No. 221, North 4th Road,Shihezi City,Xinjiang"},
 };
 
+// After a house number, a place name glued to a building's name begins it.
+constexpr Case kBuildingsNamedAfterPlaces[] = {
+    {"上海市浦东新区陆家嘴环路1000号上海恒生银行大厦20层",
+     "Floor 20,Shanghai Hengsheng Yinhang Building,No. 1000,Lujiazui Ring Road,Pudong New "
+     "Area,Shanghai"},
+    {"北京市朝阳区建国门外大街1号北京国贸中心",
+     "Beijing Guomao Center,No. 1,Jianguomenwai Street,Chaoyang District,Beijing"},
+    {"安徽省六安市人民路5号六安国际大厦",
+     "Lu'an Guoji Building,No. 5,Renmin Road,Lu'an City,Anhui Province"},
+};
+
+TEST(ShippedKeyTable, BeginsABuildingsNameWithThePlaceItIsNamedAfter) {
+  ExpectConverts(kBuildingsNamedAfterPlaces);
+}
+
 TEST(ShippedKeyTable, JoinsADirectionOrNumberToAOneCharacterName) {
   ExpectConverts(kOneCharacterNames);
 }
