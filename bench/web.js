@@ -19,8 +19,8 @@ const ms = (value) => value.toFixed(1) + ' ms';
 function loadedFiles() {
   const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
   const fromPage = Array.from(html.matchAll(/(?:src|href)="([^":#]+)"/g), (m) => m[1]);
-  // The worker's own loads.
-  return ['index.html', ...fromPage, 'worker.js', 'addr2en.js', 'engine.js', 'addr2en.wasm', 'key.txt', 'py.txt'];
+  // The worker's own loads, and the offline worker's.
+  return ['index.html', ...fromPage, 'worker.js', 'addr2en.js', 'engine.js', 'addr2en.wasm', 'key.txt', 'py.txt', 'offline.js'];
 }
 
 async function main() {

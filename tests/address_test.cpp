@@ -60,8 +60,13 @@ TEST(AddressToEnglish, CutsJoinsAndCommas) {
       {"abc中国", "China"},  // text before a kind-0 keyword is dropped
       {"区", " District"},   // empty text before the keyword keeps the blank
       {"号", "No. "},
-      {"中国,", ",China"},  // a one-byte keyword at the last byte is not found
-      {"abc,", "Abc,"},
+      // A one-byte keyword at the last byte is not found, but a comma at the
+      // end goes with the trimming after a cut...
+      {"中国,", "China"},
+      {"中国, ,\r\n", "China"},
+      {"北京市海淀,", "Haidian,Beijing"},
+      {"北京市,海淀区,,", "Haidian District,Beijing"},
+      {"abc,", "Abc,"},  // ...and without a cut the address is spelled whole
       {"北京市,,,海淀区", "Haidian District,Beijing"},
       {"中国\r\n北京市\r\n", "Beijing,China"},
       {"海淀\r\n区", "Haidian\r\n District"},

@@ -15,9 +15,7 @@ begins in lower case, with PREFIX put in front of the keyword and READING in
 front of the term: with "1 园路 yuan Road", "= 花 园 Hua" is
 "1 花园路 Huayuan Road"; a keyword written by hand is not written twice.
 The output is GBK, one "<kind><keyword> <term>" line each, in source order,
-with LF line ends. Every keyword but a comma is written three times: with an
-ASCII comma glued to it, with a full-width comma glued to it, then alone.
-With --check the output file is compared with what would be written and
+with LF line ends. With --check the output file is compared with what would be written and
 nothing is written. Run on the shipped keywords.txt, it first writes (or
 checks) the generated place lines that the source pulls in
 (make_place_lines.py). See data/README.md for the table's rules.
@@ -46,14 +44,6 @@ TRIMMED = "".join(chr(b) for b in range(0x21))
 
 RANGE = re.compile(r"\{(\d+)-(\d+)\}")
 FULL_WIDTH = str.maketrans("0123456789", "０１２３４５６７８９")
-
-# The commas users type between the parts of an address. Each keyword gets a
-# twin line per comma, the keyword with the comma glued to it, so that a comma
-# typed right after a keyword goes with that keyword's cut instead of opening
-# the next piece (",2号" would make "No. ,2"). The twin stands just above its
-# keyword: at an equal start the earlier line wins.
-COMMAS = (",", "\uff0c")
-
 
 class Entry:
     def __init__(self, number, kind, keyword, term, origin=None):
@@ -154,10 +144,7 @@ def expand(items, faults):
             faults.append(f"line {item.number}: no line begins with {item.stem}"
                           " and spells it in lower case")
         words += prefixed
-    entries = []
-    for word in without_overruled(words):
-        entries += with_comma_twins(word)
-    return entries, faults
+    return without_overruled(words), faults
 
 
 def without_overruled(items):
@@ -214,14 +201,6 @@ def with_prefix(prefix, written):
         if keyword not in by_hand:
             words.append(Entry(prefix.number, entry.kind, keyword, prefix.reading + entry.term))
     return words
-
-
-def with_comma_twins(entry):
-    """The entry preceded by its twins for a comma typed right after it."""
-    if entry.keyword in COMMAS:
-        return [entry]
-    twins = [Entry(entry.number, entry.kind, entry.keyword + comma, entry.term) for comma in COMMAS]
-    return twins + [entry]
 
 
 def encode(text):

@@ -268,7 +268,13 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
 
       begin += match->position + line.keyword.size();
       while (begin < end && IsTrimByte(static_cast<unsigned char>(address[begin]))) ++begin;
-      while (end > begin && IsTrimByte(static_cast<unsigned char>(address[end - 1]))) --end;
+      // A comma typed at the end of the address goes with the trimming: no
+      // keyword can begin at the last byte, so a comma left there would be
+      // spelled out and open the English with a comma.
+      while (end > begin && (IsTrimByte(static_cast<unsigned char>(address[end - 1])) ||
+                             address[end - 1] == ',')) {
+        --end;
+      }
     }
     if (trace != nullptr) {
       for (std::size_t k = pieces_.size(); k > firstPiece; --k) {

@@ -374,6 +374,10 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       }
       if (chosen->kind == 4) afterNumber = true;
       rest = Trim(after);
+      // Commas at the end go with the trimming of a cut.
+      while (!rest.empty() &&
+             (rest.back() == ',' || static_cast<unsigned char>(rest.back()) <= 0x20))
+        rest.pop_back();
     }
     english.insert(english.begin(), parts.begin(), parts.end());
   }

@@ -35,8 +35,6 @@ class RefusesFaultySources(unittest.TestCase):
         ("range the wrong way round", "1 {9-1}弄 Lane {}\n", "A <= B"),
         ("two ranges in one keyword", "1 {1-2}号{1-2}楼 Building {}\n", "one range"),
         ("a number of a range twice", "1 {1-3}弄 Lane {}\n1 {3-5}弄 Lane {}\n", "3弄 is already on line 1"),
-        ("a keyword with its comma, which the generator writes",
-         "2 号 No.\n2 号, No.\n", "号, is already on line 1"),
         ("a prefix line without its reading", "= 花 园\n1 园路 yuan Road\n", "= PREFIX STEM READING"),
         ("a prefix line whose stem begins no pair line", "= 花 园 Hua\n1 园区 Park\n",
          "no line begins with 园"),
@@ -64,7 +62,7 @@ class WritesAcceptedLines(unittest.TestCase):
         self.assertEqual(faults + tool.check(entries), [])
         written = tool.render(entries).decode("gbk").splitlines()
         self.assertEqual(
-            [line for line in written if not line.split(" ")[0][1:].endswith((",", "，"))],
+            written,
             ["2号楼 Building", "2号 No.", "0中国 Hong Kong,China", "1旅顺 Lüshun Road",
              "19弄 Lane 9", "110弄 Lane 10", "111弄 Lane 11"],
         )
@@ -87,7 +85,7 @@ class WritesAcceptedLines(unittest.TestCase):
         entries, faults = tool.parse(source)
         self.assertEqual(faults + tool.check(entries), [])
         self.assertEqual(
-            [(entry.keyword, entry.term) for entry in entries if entry.keyword[-1] not in ",，"][:5],
+            [(entry.keyword, entry.term) for entry in entries][:5],
             [("花园村", "Huayuan Village"), ("花园路", "Huayuan Road"), ("花园", "Huayuan"),
              ("新村路", "Xincun Road"), ("园路", "yuan Road")],
         )
@@ -96,21 +94,8 @@ class WritesAcceptedLines(unittest.TestCase):
         entries, faults = tool.parse("3 {９-１１}楼 Floor {}\n")
         self.assertEqual(faults + tool.check(entries), [])
         self.assertEqual(
-            [(entry.keyword, entry.term) for entry in entries if entry.keyword[-1] not in ",，"],
+            [(entry.keyword, entry.term) for entry in entries],
             [("９楼", "Floor 9"), ("１０楼", "Floor 10"), ("１１楼", "Floor 11")],
-        )
-
-    def test_a_comma_typed_after_a_keyword_goes_with_it(self):
-        # The twins stand right above their keyword, which they begin, and
-        # a comma line gets no twin of its own.
-        entries, faults = tool.parse("2 号楼 Building\n1 {9-10}弄 Lane {}\n2 , ,\n")
-        self.assertEqual(faults + tool.check(entries), [])
-        self.assertEqual(
-            tool.render(entries),
-            "2号楼, Building\n2号楼， Building\n2号楼 Building\n"
-            "19弄, Lane 9\n19弄， Lane 9\n19弄 Lane 9\n"
-            "110弄, Lane 10\n110弄， Lane 10\n110弄 Lane 10\n"
-            "2, ,\n".encode("gbk"),
         )
 
 
@@ -119,7 +104,7 @@ class PullsInGeneratedLines(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             Path(folder, "gen.txt").write_text(generated, encoding="utf-8")
             entries, faults = tool.parse(source, Path(folder))
-        return [(e.kind, e.keyword, e.term) for e in entries if e.keyword[-1] not in ",，"], faults
+        return [(e.kind, e.keyword, e.term) for e in entries], faults
 
     def test_generated_lines_stand_in_place_and_give_way_to_hand_written_ones(self):
         # 长沙市 is written by hand; 长沙县 would keep the hand-written

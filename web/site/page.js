@@ -181,6 +181,14 @@
     if (focusBeforeError && focusBeforeError.focus) focusBeforeError.focus();
   });
 
+  // Once the page works, its files are stored for the next visit without a
+  // network (a page opened from a file, or a browser without service
+  // workers, simply goes without).
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('offline.js').catch(() => {});
+  }
+
   // The engine, in its worker.
   window.addr2enWorkerAskedAt = performance.now();
   const worker = new Worker('worker.js');
@@ -201,6 +209,7 @@
         window.addr2enWorkerSteps = message.steps;
         document.documentElement.dataset.ready = 'true';
         convertFragment();
+        keepForOffline();
         break;
       case 'load-failed':
         showStatus('loadFailed', message.message);

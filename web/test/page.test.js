@@ -197,6 +197,30 @@ test('the page in Chromium', async (t) => {
     }
   });
 
+  await t.test('once loaded, the page opens and converts with its server gone', async () => {
+    // A server of its own: the stored files belong to one origin, and this
+    // one is shut down.
+    const ownServer = await serveSite();
+    const ownOrigin = `http://127.0.0.1:${ownServer.address().port}`;
+    const page = await browser.newPage();
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    await page.goto(`${ownOrigin}/index.html`, { waitUntil: 'load' });
+    await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+    await new Promise((resolve) => {
+      ownServer.close(resolve);
+      ownServer.closeAllConnections();
+    });
+
+    const address = '广东省深圳市南山区深南大道10000号';
+    await page.goto(`${ownOrigin}/index.html#${encodeURIComponent(address)}`, { waitUntil: 'load' });
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+    await page.waitForFunction(() => document.getElementById('result').value !== '');
+    assert.equal(await resultOf(page), englishOf(address));
+    await page.close();
+  });
+
   await t.test('nothing is requested from another host, and no script fails', () => {
     const elsewhere = requested.filter((url) => !url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:'));
     assert.deepEqual(elsewhere, []);
