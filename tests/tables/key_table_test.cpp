@@ -242,6 +242,18 @@ constexpr Case kStreetsNamedAfterPlaces[] = {
 
 TEST(ShippedKeyTable, ReadsStreetsNamedAfterPlaces) { ExpectConverts(kStreetsNamedAfterPlaces); }
 
+// 厦 is xia in names; sha only in the words for a building.
+constexpr Case kXiaAndSha[] = {
+    {"广东省东莞市塘厦镇", "Tangxia Town,Dongguan City,Guangdong Province"},
+    {"深圳市福田区石厦北二街", "Shixia North 2nd Street,Futian District,Shenzhen City"},
+    {"福建省厦门市思明区厦禾路5号华联商厦",
+     "Hualian Shangsha,No. 5,Xiahe Road,Siming District,Xiamen City,Fujian Province"},
+    {"上海市黄浦区淮海中路1号金钟大厦",
+     "Jinzhong Building,No. 1,Huaihai Middle Road,Huangpu District,Shanghai"},
+};
+
+TEST(ShippedKeyTable, ReadsXiaInNamesAndShaInBuildings) { ExpectConverts(kXiaAndSha); }
+
 // A direction or number glued to a name of one character is part of that
 // name; after a longer name it is English.
 constexpr Case kOneCharacterNames[] = {
