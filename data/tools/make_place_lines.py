@@ -18,7 +18,9 @@ make_key_table.py pulls in where keywords.txt says so:
     name itself: 湖南路 Hunan Road needs no line);
   - the names that begin with a bare place name below (长沙县, 长沙市, 长沙路,
     长沙东路), and the names a bare name would otherwise cut that converted
-    whole before it.
+    whole before it;
+  - a prefecture whose bare name gets no line, right after its province
+    (辽宁大连 Dalian,Liaoning; 江苏省南京市 Nanjing City,Jiangsu Province).
 - places_bare.txt, pulled in at the end: the bare names of provinces and
   prefectures typed without 省 or 市 (长沙天心区 Tianxin District,Changsha),
   kind 3, where the name breaks no more names of the list than it fixes.
@@ -442,6 +444,39 @@ class Generator:
             hint.split()[: len(name) - len(ending)]))
         return spelled and f"{spelled} {designator}"
 
+    def province_pairs(self, bare_lines):
+        """A prefecture whose bare name gets no line (大连, 南京) is still
+        typed without 市 right after its province (辽宁大连沙河口区,
+        江苏省南京鼓楼区): the two as one line, its term the prefecture's
+        part and then the province's (Dalian,Liaoning), and the same with
+        市, which the shorter line would cut off."""
+        chosen = {bare for bare, _ in bare_lines}
+        provinces = {}  # code: [(written name, English)]
+        for code, name, _ in self.divisions:
+            if len(code) != 2 or not name.endswith(("省", "自治区")):
+                continue
+            full = self.hand[name].term if name in self.hand else self.english_of_name(name)
+            forms = [(name, full)] if full and "," not in full else []
+            if name.endswith("省"):
+                forms.append((name[:-1], self.bare_english(name)))
+            else:
+                for end in range(2, len(name)):
+                    entry = self.hand.get(name[:end])
+                    if entry and entry.kind == "3":
+                        forms.append((name[:end], entry.term))
+                        break
+            provinces[code] = [(written, english) for written, english in forms if english]
+        for code, name, _ in self.divisions:
+            if len(code) != 4 or not name.endswith("市") or name[:-1] in chosen:
+                continue
+            city = self.english_of_name(name)
+            bare = self.bare_english(name)
+            for written, english in provinces.get(code[:2], []):
+                if bare:
+                    self.add_whole(written + name[:-1], f"{bare},{english}")
+                if city:
+                    self.add_whole(written + name, f"{city},{english}")
+
     def protect(self, bare_lines):
         """Names that converted whole before the generated lines and that
         one of them would cut: each gets its whole line as it converted
@@ -494,6 +529,7 @@ def generate():
     for bare, english in bare_lines:
         generator.guards(bare, english)
     generator.region_guards()
+    generator.province_pairs(bare_lines)
     generator.protect(bare_lines)
     whole = ordered(generator.whole.items())
     return render(whole), render(sorted(bare_lines))

@@ -227,6 +227,20 @@ constexpr Case kBareNames[] = {
 
 TEST(ShippedKeyTable, SplitsBareNamesOfProvincesAndCities) { ExpectConverts(kBareNames); }
 
+// A prefecture whose bare name is too often part of other names (大连, 南京)
+// is still split from its province in front of it.
+constexpr Case kPrefectureAfterItsProvince[] = {
+    {"辽宁大连甘井子区", "Ganjingzi District,Dalian,Liaoning"},
+    {"江苏省南京鼓楼区", "Gulou District,Nanjing,Jiangsu Province"},
+    {"江苏省南京市鼓楼区", "Gulou District,Nanjing City,Jiangsu Province"},
+    {"广东佛山顺德区 528300", "Shunde District,Foshan,Guangdong,528300"},
+    {"广西北海市海城区", "Haicheng District,Beihai City,Guangxi"},
+};
+
+TEST(ShippedKeyTable, SplitsAPrefectureFromItsProvince) {
+  ExpectConverts(kPrefectureAfterItsProvince);
+}
+
 // A street named after a province is no direction street, and a direction in
 // front of a street named after a place is a part of its name.
 constexpr Case kStreetsNamedAfterPlaces[] = {

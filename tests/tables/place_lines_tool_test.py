@@ -47,6 +47,7 @@ def generate(divisions, villages=(), hand=HAND):
     bare = generator.bare()
     for name, english in bare:
         generator.guards(name, english)
+    generator.province_pairs(bare)
     generator.protect(bare)
     return generator.whole, dict(bare)
 
@@ -88,6 +89,18 @@ class ChoosesTheLinesOfTheList(unittest.TestCase):
         self.assertNotIn("安宁", bare)
         _, bare = generate(DIVISIONS, [("小安宁村", "")])
         self.assertIn("安宁", bare)
+
+    def test_a_prefecture_without_a_bare_line_gets_one_behind_its_province(self):
+        whole, bare = generate(DIVISIONS, [("小安宁村", ""), ("新安宁村", "")])
+        self.assertNotIn("安宁", bare)
+        for keyword, term in (("湖南安宁", "Anning,Hunan"),
+                              ("湖南安宁市", "Anning City,Hunan"),
+                              ("湖南省安宁", "Anning,Hunan Province"),
+                              ("湖南省安宁市", "Anning City,Hunan Province")):
+            with self.subTest(keyword):
+                self.assertEqual(whole.get(keyword), term)
+        # A prefecture with a bare line of its own needs none.
+        self.assertNotIn("湖南长沙", whole)
 
     def test_a_province_ending_in_a_direction_gets_no_bare_line(self):
         _, bare = generate(DIVISIONS)
