@@ -101,10 +101,10 @@ TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
 }
 
 TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
-  SmallTables tables(
-      {"1区 District", "1路 Road", "1大街 Street", "7南路 South Road", "7九路 9th Road",
-       "7二路 2nd Road", "7东一大街 East 1st Street", "7村 Village", "7南街 South Street"},
-      kPinyin);
+  SmallTables tables({"1区 District", "1路 Road", "1大街 Street", "7南路 South Road",
+                      "7九路 9th Road", "7二路 2nd Road", "7东一大街 East 1st Street",
+                      "7村 Village", "7南街 South Street", "7大道北段 North Section,Avenue"},
+                     kPinyin);
   tables.Expect({
       // A longer name keeps the direction or number in English, as kind 1.
       {"中山南路", "Zhongshan South Road"},
@@ -119,6 +119,10 @@ TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
       // Without a designator line at its end, the whole keyword joins.
       {"宏村", "Hongcun Village"},
       {"上南街", "Shangnanjie South Street"},
+      // A term of several parts: the last designates the name in front, the
+      // others are smaller units of their own, and nothing is joined.
+      {"天心大道北段", "North Section,Tianxin Avenue"},
+      {"上大道北段", "North Section,Shang Avenue"},
       // Only a Chinese character glued to the keyword.
       {"上 南路", "Shang  South Road"},
       {"3南路", "3 South Road"},

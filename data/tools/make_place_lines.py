@@ -248,6 +248,8 @@ class Generator:
         or kind 7, which joins the keyword up to its designator to a name of
         one character)."""
         term = entry.term
+        if entry.kind == "7" and "," in term:  # two parts: the name is no whole
+            return None
         if entry.kind == "7" and len(before) == 1 and not before.isascii():
             joined = entry.keyword
             for at in range(1, len(entry.keyword)):

@@ -187,6 +187,25 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           termPiece = firstPiece;
           break;
         case kkJoining:
+          if (const std::size_t comma = line.term.rfind(','); comma != std::string_view::npos) {
+            // The last part of the term is the designator of the name in
+            // front; the parts before it are smaller units of their own:
+            // 天府大道北段 with "North Section,Avenue" is North Section,
+            // Tianfu Avenue.
+            if (carried != kNone) {
+              AppendCarriedName(keywords_.Lines()[carried], rest.substr(0, match->position));
+            } else {
+              AppendPinyin(before);
+            }
+            AppendBlank();
+            AppendBytes(Trimmed(line.term.substr(comma + 1)));
+            EndPart(pieceStart);
+            termPiece = firstPiece;
+            const std::size_t partsStart = size_;
+            AppendBytes(Trimmed(line.term.substr(0, comma)));
+            EndPart(partsStart);
+            break;
+          }
           if (carried == kNone && IsOneChineseCharacter(before)) {
             // A one-character name takes the direction or number after it
             // into itself: 上南路 is Shangnan Road, 下九路 Xiajiu Road.

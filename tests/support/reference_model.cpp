@@ -304,6 +304,14 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           parts.push_back({term, true});
           break;
         case 7: {
+          if (const std::size_t comma = term.rfind(','); comma != std::string::npos) {
+            // The term's last part designates the name in front; the parts
+            // before it are smaller units.
+            parts.push_back({Trim(term.substr(0, comma))});
+            parts.push_back(
+                {(hasCarried ? name : spell(before)) + " " + Trim(term.substr(comma + 1)), true});
+            break;
+          }
           // A name of one Chinese character (after leading blanks) takes
           // the keyword up to the last designator line that ends it.
           std::size_t blanks = 0;

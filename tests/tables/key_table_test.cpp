@@ -99,6 +99,10 @@ constexpr Case kTellingCases[] = {
     {"北京市朝阳区望京花园东区3号楼",
      "Building 3,Wangjing Huayuan East Area,Chaoyang District,Beijing"},
     {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou,Gulou District,Nanjing City"},
+    // A direction after 大道 ends the name, unless a section follows.
+    {"广州市海珠区江南大道中", "Jiangnan Middle Avenue,Haizhu District,Guangzhou City"},
+    {"成都市双流区剑南大道中段1号",
+     "No. 1,Middle Section,Jiannan Avenue,Shuangliu District,Chengdu City"},
     // A ring road is numbered, with a direction in front or behind, or named.
     {"北京市海淀区西二环路1号", "No. 1,West 2nd Ring Road,Haidian District,Beijing"},
     {"成都市武侯区一环路南三段", "South Section 3,1st Ring Road,Wuhou District,Chengdu City"},
