@@ -131,10 +131,11 @@ TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
   });
 }
 
-TEST(KeywordKinds, ANameAfterANumberBeginsTheNameOfABuilding) {
-  SmallTables tables({"1路 Road", "4号 No.", "4层 Floor", "3上海 Shanghai", "3西安 Xi'an",
-                      "3香港 Hong Kong", "1中心 Center", "7南路 South Road", "5， "},
-                     kPinyin);
+TEST(KeywordKinds, ANameBeginsTheStreetOrBuildingItRunsOnInto) {
+  SmallTables tables(
+      {"1路 Road", "4号 No.", "4层 Floor", "3上海 Shanghai", "3西安 Xi'an", "3香港 Hong Kong",
+       "1中心 Center", "7南路 South Road", "7九路 9th Road", "5， "},
+      kPinyin);
   tables.Expect({
       // After a number, a name glued to the name of a building begins it:
       // its term when that is one word, else the name spelled.
@@ -153,6 +154,12 @@ TEST(KeywordKinds, ANameAfterANumberBeginsTheNameOfABuilding) {
       {"黄浦路1号上海天心", "Tianxin,Shanghai,No. 1,Huangpu Road"},
       // A number's designator after it makes no name.
       {"黄浦路1号上海天心2层", "Floor 2,Tianxin,Shanghai,No. 1,Huangpu Road"},
+      // Anywhere, a numbered or direction street (kind 7) glued to a name
+      // is named after it; another designator only after a number.
+      {"上海南路", "Shanghai South Road"},
+      {"西安九路5号", "No. 5,Xi'an 9th Road"},
+      {"上海中心", " Center,Shanghai"},
+      {"上海 南路", " South Road,Shanghai"},
   });
 }
 

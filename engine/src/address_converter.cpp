@@ -119,15 +119,17 @@ void AddressConverter::AppendCarriedName(const KeywordLine& name, std::string_vi
   AppendPinyin(after);
 }
 
-bool AddressConverter::BeginsALongerName(std::string_view after) const {
+std::optional<KeywordTable::Match> AddressConverter::NameDesignatorAfter(
+    std::string_view after) const {
   // Glued to a designator of a name, or to text that one ends: 环球金融中心.
   if (after.empty() || IsTrimByte(static_cast<unsigned char>(after[0])) || after[0] == ',') {
-    return false;
+    return std::nullopt;
   }
   const auto next = keywords_.FindFirst(after);
-  if (!next) return false;
+  if (!next) return std::nullopt;
   const int kind = keywords_.Lines()[next->line].kind;
-  return kind == kkTermAfter || kind == kkJoining;
+  if (kind != kkTermAfter && kind != kkJoining) return std::nullopt;
+  return next;
 }
 
 void AddressConverter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
@@ -150,10 +152,12 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
   std::size_t countryAt = kNone;
   std::size_t begin = 0;
   std::size_t end = postcode ? postcode->restSize : address.size();
-  // After a number's designator (号, 层), a name with nothing before it
-  // that runs on into a longer name (上海环球金融中心, 香港新世界大厦) is
-  // no place of its own: it begins the name of the building, which the next
-  // pass makes, with the name's line carried to it.
+  // A name with nothing before it that runs on into a longer name is no
+  // place of its own: it begins that name, which the next pass makes, with
+  // the name's line carried to it. So is one with a numbered or direction
+  // street glued to it (kind 7: 青岛二路 is Qingdao 2nd Road), and after a
+  // number's designator (号, 层), where no place comes any more, one glued
+  // to text that a designator ends (上海环球金融中心, 香港新世界大厦).
   bool afterNumber = false;
   std::size_t carriedLine = kNone;
   std::size_t carriedFrom = 0;
@@ -250,8 +254,13 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           termPiece = firstPiece;
           break;
         case kkName:
-          if (afterNumber && before.empty() &&
-              BeginsALongerName(rest.substr(match->position + line.keyword.size()))) {
+          if (const auto designator =
+                  before.empty()
+                      ? NameDesignatorAfter(rest.substr(match->position + line.keyword.size()))
+                      : std::nullopt;
+              designator &&
+              (afterNumber || (designator->position == 0 &&
+                               keywords_.Lines()[designator->line].kind == kkJoining))) {
             carriedLine = match->line;
             carriedFrom = begin + match->position;
             break;

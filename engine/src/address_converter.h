@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,9 +68,10 @@ class AddressConverter {
   // A name carried to the building it begins, and the text after it:
   // "Shanghai Huanqiujinrong" of 上海环球金融中心.
   void AppendCarriedName(const KeywordLine& name, std::string_view after);
-  // Whether `after`, the text right after a name, runs on into a longer
-  // name that a designator line (kind 1 or 7) ends.
-  bool BeginsALongerName(std::string_view after) const;
+  // The designator line (kind 1 or 7) that ends the name `after` runs on
+  // into, `after` being the text right after a name; none when `after`
+  // begins with a blank or comma, or the next line is of another kind.
+  std::optional<KeywordTable::Match> NameDesignatorAfter(std::string_view after) const;
   void EndPart(std::size_t start) { pieces_.emplace_back(start, size_ - start); }
 
   const KeywordTable& keywords_;

@@ -265,11 +265,11 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     }
     return std::make_pair(best, chosen);
   };
-  // After a number's designator (kind 4), a name (kind 3) with nothing
-  // before it and text glued after it that a kind-1 or kind-7 line ends
-  // begins that longer name: its line is carried into the next pass, which
-  // writes it as a word of its own (its term when that is one word, else
-  // its keyword spelled), then the text it had before its keyword.
+  // A name (kind 3) with nothing before it and a kind-7 keyword glued after
+  // it, or after a number's designator (kind 4) text glued after it that a
+  // kind-1 or kind-7 line ends, begins that longer name: its line is carried into the next
+  // pass, which writes it as a word of its own (its term when that is one word, else its keyword
+  // spelled), then the text it had before its keyword.
   bool afterNumber = false;
   std::optional<Parsed> carried;
   while (!rest.empty()) {
@@ -351,10 +351,11 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           parts.push_back({term + " " + spell(before), true});
           break;
         case 3:
-          if (afterNumber && before.empty() && !after.empty() &&
-              static_cast<unsigned char>(after[0]) > 0x20 && after[0] != ',') {
-            const Parsed* next = firstMatch(after, parsed).second;
-            if (next != nullptr && (next->kind == 1 || next->kind == 7)) {
+          if (before.empty() && !after.empty() && static_cast<unsigned char>(after[0]) > 0x20 &&
+              after[0] != ',') {
+            const auto [nextAt, next] = firstMatch(after, parsed);
+            if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
+                (afterNumber || (nextAt == 1 && next->kind == 7))) {
               carried = *chosen;
               break;
             }
