@@ -215,6 +215,19 @@ class Job {
   // buffers: nothing is allocated per address, and memory stays flat
   // whatever the length of the input.
   void RunBatch() {
+    // A script that runs the tool once per address gives one argument:
+    // reading only the table lines that address can use takes a
+    // millisecond, indexing the whole keyword table some forty.
+    if (options_.addresses.size() == 1) {
+      std::string scratch;
+      const std::string english = AddressToEnglish(
+          pyPath_, keyPath_, std::string(codec_.ToEngine(options_.addresses[0], scratch, [] {
+            return "argument 1"s;
+          })));
+      codec_.AppendFromEngine(english, out_.Buffer());
+      out_.Buffer() += '\n';
+      return;
+    }
     const Tables tables(pyPath_, keyPath_);
     Converter converter(tables);
     std::string engineIn;

@@ -83,6 +83,10 @@ TEST_F(Cli, FailuresSayWhatIsWrongOnStandardError) {
   const std::vector<Case> cases = {
       {{"--key", missing, "海淀区"}, "", "", "addr2en: Cannot open file " + missing + ".\n"},
       {{"--py", missing, "海淀区"}, "", "", "addr2en: Cannot open file " + missing + ".\n"},
+      {{"--key", malformed, "海淀区"},
+       "",
+       "",
+       "addr2en: '\xEF\xBF\xBD' is not a valid integer value.\n"},
       {{"--key", malformed},
        "\n海淀区\n",
        "\n",  // the empty line converts before the failure

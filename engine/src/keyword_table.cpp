@@ -11,7 +11,10 @@
 namespace addr2en {
 namespace {
 
-constexpr std::uint64_t kEmptyEdge = ~std::uint64_t{0};
+// No edge has the key 0 (the root and the character NUL): a table ends at its
+// first NUL, so no keyword holds one. A fresh edge hash is thus all zero
+// bytes, and a NUL of an address finds the empty slot's child 0, "none".
+constexpr std::uint64_t kEmptyEdge = 0;
 // Tables with fewer keyword lines, and those of one conversion (which keep
 // only the lines its text can meet), do without the direct root index.
 constexpr std::size_t kDirectRootLines = 64;
@@ -26,37 +29,6 @@ std::uint32_t CodeAt(std::string_view text, std::size_t at, std::size_t length) 
   for (std::size_t k = 0; k < length; ++k)
     code = (code << 8) | static_cast<unsigned char>(text[at + k]);
   return code;
-}
-
-// At least the number of edges the trie of these keywords gets: one for each
-// distinct run of whole characters that begins a keyword. Sorted, a keyword
-// can share such a run with the one before it only; where two divide the same
-// bytes differently, a run is counted twice, which only loosens the bound. A
-// table of a hundred thousand keywords thus gets an edge hash of its own size,
-// not one sized for every keyword byte.
-std::size_t EdgeBound(const std::vector<KeywordLine>& lines) {
-  std::vector<std::string_view> keywords;
-  keywords.reserve(lines.size());
-  for (const KeywordLine& line : lines) {
-    if (!line.keyword.empty()) keywords.push_back(line.keyword);
-  }
-  std::sort(keywords.begin(), keywords.end());
-  std::size_t edges = 0;
-  std::string_view previous;
-  for (const std::string_view keyword : keywords) {
-    std::size_t at = 0;
-    while (at < keyword.size()) {
-      const std::size_t length = CharLengthAt(keyword, at);
-      if (at + length > previous.size() || CharLengthAt(previous, at) != length ||
-          keyword.compare(at, length, previous, at, length) != 0) {
-        break;
-      }
-      at += length;
-    }
-    for (; at < keyword.size(); at += CharLengthAt(keyword, at)) ++edges;
-    previous = keyword;
-  }
-  return edges;
 }
 
 // CharLengthAt and CodeAt in one, for the scan.
@@ -118,6 +90,8 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
   // Searching a long text for every candidate would cost more than it saves.
   constexpr std::size_t kSearchedTextSize = 4096;
   const bool search = !within.empty() && within.size() <= kSearchedTextSize;
+  // A whole table keeps every line: one allocation for them.
+  if (occurring == nullptr) lines_.reserve(std::count(text_->begin(), text_->end(), '\n') + 1);
   detail::ForEachLine(*text_, [&](std::string_view line) {
     // Every line is checked, kept or not: a malformed line anywhere fails
     // the conversion. No blank, or a blank first, leaves the kind empty.
@@ -149,11 +123,11 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
 void KeywordTable::BuildTrie(bool directRoot) {
   std::size_t bytes = 0;
   for (const KeywordLine& line : lines_) bytes += line.keyword.size();
-  const std::size_t edges = EdgeBound(lines_);
-  nodes_.reserve(edges + 1);
+  nodes_.reserve(lines_.size() * 2 + 1);
   nodes_.emplace_back();
-  // At most two thirds of the slots fill.
-  edgeBits_ = static_cast<unsigned>(std::countr_zero(std::bit_ceil(edges * 3 / 2 + 16)));
+  // The edge hash grows as the trie does (Insert): how many edges the
+  // keywords make is only known once they are in.
+  edgeBits_ = 10;
   edgeKeys_.assign(std::size_t{1} << edgeBits_, kEmptyEdge);
   edgeChild_.assign(edgeKeys_.size(), 0);
   // About four bits per keyword byte: small enough to stay in the first-level cache.
@@ -195,16 +169,41 @@ std::uint32_t KeywordTable::Insert(std::uint32_t node, std::uint32_t code) {
   }
   const std::uint64_t key = (std::uint64_t{node} << 32) | code;
   const std::uint64_t hash = Mix(key);
-  const std::uint64_t mask = edgeKeys_.size() - 1;
-  std::uint64_t slot = (hash >> (64 - edgeBits_)) & mask;
-  while (edgeKeys_[slot] != kEmptyEdge && edgeKeys_[slot] != key) slot = (slot + 1) & mask;
+  std::uint64_t slot = EdgeSlot(hash, key);
   if (edgeKeys_[slot] == kEmptyEdge) {
+    // At most two thirds of the slots fill.
+    if ((edgeCount_ + 1) * 3 > edgeKeys_.size() * 2) {
+      GrowEdges();
+      slot = EdgeSlot(hash, key);
+    }
     edgeKeys_[slot] = key;
     edgeChild_[slot] = newNode();
+    ++edgeCount_;
     const std::uint64_t bit = (hash >> 24) & filterMask_;
     edgeFilter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
   }
   return edgeChild_[slot];
+}
+
+std::uint64_t KeywordTable::EdgeSlot(std::uint64_t hash, std::uint64_t key) const noexcept {
+  const std::uint64_t mask = edgeKeys_.size() - 1;
+  std::uint64_t slot = (hash >> (64 - edgeBits_)) & mask;
+  while (edgeKeys_[slot] != kEmptyEdge && edgeKeys_[slot] != key) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void KeywordTable::GrowEdges() {
+  std::vector<std::uint64_t> keys = std::move(edgeKeys_);
+  std::vector<std::uint32_t> children = std::move(edgeChild_);
+  ++edgeBits_;
+  edgeKeys_.assign(std::size_t{1} << edgeBits_, kEmptyEdge);
+  edgeChild_.assign(edgeKeys_.size(), 0);
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (keys[k] == kEmptyEdge) continue;
+    const std::uint64_t slot = EdgeSlot(Mix(keys[k]), keys[k]);
+    edgeKeys_[slot] = keys[k];
+    edgeChild_[slot] = children[k];
+  }
 }
 
 inline std::uint32_t KeywordTable::Child(std::uint32_t node, std::uint32_t code) const noexcept {

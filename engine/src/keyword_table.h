@@ -88,6 +88,9 @@ class KeywordTable {
   void Parse(const BytePairSet* occurring, std::string_view within);
   void BuildTrie(bool directRoot);
   std::uint32_t Insert(std::uint32_t node, std::uint32_t code);
+  // The slot of `key` in the edge hash, or the empty slot where it would go.
+  std::uint64_t EdgeSlot(std::uint64_t hash, std::uint64_t key) const noexcept;
+  void GrowEdges();  // doubles the edge hash
   std::uint32_t Child(std::uint32_t node, std::uint32_t code) const noexcept;
   // Child() that also reads the direct root index.
   std::uint32_t Step(std::uint32_t node, std::uint32_t code) const noexcept;
@@ -115,9 +118,10 @@ class KeywordTable {
   std::vector<Node> nodes_;
   // 65536 codes, or none: the child node, with kHasChildren and kEndsHere.
   std::vector<std::uint32_t> rootChild_;
-  std::vector<std::uint64_t> edgeKeys_;  // node << 32 | code; ~0 = empty
+  std::vector<std::uint64_t> edgeKeys_;  // node << 32 | code; 0 = empty
   std::vector<std::uint32_t> edgeChild_;
   std::vector<std::uint64_t> edgeFilter_;
+  std::size_t edgeCount_ = 0;
   unsigned edgeBits_ = 0;
   std::uint64_t filterMask_ = 0;
 };
