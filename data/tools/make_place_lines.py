@@ -419,6 +419,12 @@ class Generator:
                 for direction in DIRECTIONS:
                     self.add_whole(bare + direction + ending,
                                    f"{english} {DIRECTION_ENGLISH[direction]} {term}")
+            if ending == "大道":
+                # A direction after 大道 is part of the street too (广州大道中
+                # Guangzhou Middle Avenue), as the table's 大道中 lines say.
+                for direction in DIRECTIONS:
+                    self.add_whole(bare + ending + direction,
+                                   f"{english} {DIRECTION_ENGLISH[direction]} {term}")
         self.institution_guards(bare, english)
 
     def institution_guards(self, bare, english):

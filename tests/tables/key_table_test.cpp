@@ -101,6 +101,8 @@ constexpr Case kTellingCases[] = {
     {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou,Gulou District,Nanjing City"},
     // A direction after 大道 ends the name, unless a section follows.
     {"广州市海珠区江南大道中", "Jiangnan Middle Avenue,Haizhu District,Guangzhou City"},
+    {"广州市天河区广州大道中289号",
+     "No. 289,Guangzhou Middle Avenue,Tianhe District,Guangzhou City"},
     {"成都市双流区剑南大道中段1号",
      "No. 1,Middle Section,Jiannan Avenue,Shuangliu District,Chengdu City"},
     // A ring road is numbered, with a direction in front or behind, or named.

@@ -79,6 +79,7 @@ class ChoosesTheLinesOfTheList(unittest.TestCase):
         for keyword, term in (("长沙县", "Changsha County"), ("长沙市", "Changsha City"),
                               ("长沙路", "Changsha Road"), ("长沙东路", "Changsha East Road"),
                               ("北长沙路", "Beichangsha Road"),
+                              ("长沙大道中", "Changsha Middle Avenue"),
                               ("长沙大学", "Changsha Daxue")):
             with self.subTest(keyword):
                 self.assertEqual(whole.get(keyword), term)
