@@ -119,13 +119,17 @@ void AddressConverter::AppendCarriedName(const KeywordLine& name, std::string_vi
   AppendPinyin(after);
 }
 
-std::optional<KeywordTable::Match> AddressConverter::NameDesignatorAfter(
-    std::string_view after) const {
+std::optional<KeywordTable::Match> AddressConverter::NameDesignatorAfter(std::string_view address,
+                                                                         std::size_t from,
+                                                                         std::size_t end) {
   // Glued to a designator of a name, or to text that one ends: 环球金融中心.
-  if (after.empty() || IsTrimByte(static_cast<unsigned char>(after[0])) || after[0] == ',') {
+  if (from >= end || IsTrimByte(static_cast<unsigned char>(address[from])) ||
+      address[from] == ',') {
     return std::nullopt;
   }
-  const auto next = keywords_.FindFirst(after);
+  const auto next = keywords_.FindFirst(address.substr(from, end - from));
+  // The next pass scans the same text when the name stays a part.
+  lookahead_ = {next, from, end};
   if (!next) return std::nullopt;
   const int kind = keywords_.Lines()[next->line].kind;
   if (kind != kkTermAfter && kind != kkJoining) return std::nullopt;
@@ -143,6 +147,7 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
   // its keyword; that one is written first, so that it follows in the English.
   size_ = 0;
   pieces_.clear();
+  lookahead_ = {};
   const auto postcode = detail::FindTrailingPostcode(address);
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   // Where the postcode goes among the pieces: before the term part of the
@@ -165,7 +170,10 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
     const std::string_view rest = address.substr(begin, end - begin);
     const std::size_t firstPiece = pieces_.size();
     std::size_t termPiece = kNone;
-    const auto match = keywords_.FindFirst(rest);
+    const auto match = lookahead_.begin == begin && lookahead_.end == end
+                           ? lookahead_.match
+                           : keywords_.FindFirst(rest);
+    lookahead_.begin = kNone;
     if (!match) {
       const std::size_t pieceStart = size_;
       AppendPinyin(rest);
@@ -255,9 +263,9 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           break;
         case kkName:
           if (const auto designator =
-                  before.empty()
-                      ? NameDesignatorAfter(rest.substr(match->position + line.keyword.size()))
-                      : std::nullopt;
+                  before.empty() ? NameDesignatorAfter(
+                                       address, begin + match->position + line.keyword.size(), end)
+                                 : std::nullopt;
               designator &&
               (afterNumber || (designator->position == 0 &&
                                keywords_.Lines()[designator->line].kind == kkJoining))) {
