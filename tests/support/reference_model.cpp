@@ -292,7 +292,10 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         const bool oneWord =
             !carried->term.empty() && carried->term.find_first_of(" ,") == std::string::npos;
         name = oneWord ? carried->term : spell(carried->keyword);
-        if (!own.empty()) name += " " + spell(own);
+        if (!own.empty()) {
+          name += ' ';
+          name += spell(own);
+        }
       }
       const bool hasCarried = carried.has_value();
       carried.reset();
