@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "addr2en/gb18030.h"
 #include "command.h"
 #include "executable_dir.h"
 #include "options.h"
@@ -19,6 +21,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.encoding == Encoding::kUtf8) platform::UseUtf8Console();
+  // With --encoding gbk an address is GBK bytes. Where the system held the
+  // arguments as Unicode text (Windows), those are the bytes of that text,
+  // as a GBK terminal passes them elsewhere; text GB18030 cannot hold (an
+  // unpaired surrogate) stays as it came.
+  if (options.encoding == Encoding::kGbk && platform::ArgumentsAreUnicode()) {
+    for (std::string& address : options.addresses) {
+      std::string bytes;
+      if (addr2en::AppendUtf8AsGb18030(address, bytes)) address = std::move(bytes);
+    }
+  }
   if (options.help || options.version) {
     // Said like any other output that cannot be written (a full disk); a
     // reader that went away is no error worth a word.

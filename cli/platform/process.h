@@ -16,6 +16,10 @@ namespace addr2en::cli::platform {
 // the system's ANSI code page; elsewhere they are the bytes of `argv`.
 std::vector<std::string> StartProcess(int argc, char** argv);
 
+// Whether StartProcess gives the arguments as text the system held in
+// Unicode (Windows), rather than as the bytes the caller passed.
+bool ArgumentsAreUnicode();
+
 // Has a console show UTF-8 output and take UTF-8 input, for as long as the
 // process runs; pipes and files are left as they are. Does nothing where
 // terminals take bytes as they come.

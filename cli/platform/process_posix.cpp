@@ -11,6 +11,8 @@ std::vector<std::string> StartProcess(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+bool ArgumentsAreUnicode() { return false; }
+
 void UseUtf8Console() {}
 
 bool ReaderWentAway(int error) { return error == EPIPE; }

@@ -54,6 +54,8 @@ std::vector<std::string> StartProcess(int, char**) {
   return args;
 }
 
+bool ArgumentsAreUnicode() { return true; }
+
 bool ReaderWentAway(int error) {
   // The C runtime gives EINVAL for a pipe whose reading end is closed; the
   // system's own error says what happened.
