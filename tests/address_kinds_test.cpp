@@ -1,13 +1,14 @@
-// Keyword kinds 3-6, the trailing postcode and the apostrophes between
+// Keyword kinds 3-7, the trailing postcode and the apostrophes between
 // syllables, each on a small table that shows the rule. Every address goes
-// through both roads: the per-call conversion and a batch converter that
-// keeps its tables.
+// through both roads, the per-call conversion and a batch converter that
+// keeps its tables, and through the plain model of the tests.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "addr2en/converter.h"
+#include "support/reference_model.h"
 #include "support/test_support.h"
 
 namespace addr2en {
@@ -25,6 +26,8 @@ class SmallTables {
   SmallTables(const std::vector<std::string>& keys, const std::vector<std::string>& pinyin)
       : key_(dir_.Write("key.txt", Join(keys))),
         py_(dir_.Write("py.txt", Join(pinyin))),
+        keyLines_(reference::SplitLines(Join(keys))),
+        pyLines_(reference::SplitLines(Join(pinyin))),
         tables_(py_, key_),
         converter_(tables_) {}
 
@@ -33,6 +36,8 @@ class SmallTables {
       const std::string address = Gbk(c.address);
       EXPECT_EQ(AddressToEnglish(py_, key_, address), Gbk(c.english)) << c.address;
       EXPECT_EQ(test::Converted(converter_, address), Gbk(c.english)) << c.address << " (batch)";
+      EXPECT_EQ(reference::AddressToEnglish(pyLines_, keyLines_, address), Gbk(c.english))
+          << c.address << " (model)";
     }
   }
 
@@ -45,15 +50,19 @@ class SmallTables {
   test::TempDir dir_;
   std::string key_;
   std::string py_;
+  std::vector<std::string> keyLines_;
+  std::vector<std::string> pyLines_;
   Tables tables_;
   Converter converter_;
 };
 
 const std::vector<std::string> kPinyin = {
-    "天tian", "心xin",   "黄huang", "浦pu",    "张zhang", "三san",  "颐yi",   "堤di",
-    "港gang", "静jing",  "别bie",   "墅shu",   "侨qiao",  "福fu",   "芳fang", "草cao",
-    "地di",   "西xi",    "康kang",  "海hai",   "淀dian",  "安an",   "二er",   "旗qi",
-    "延yan",  "长chang", "重zhong", "重chong", "尔er",    "京jing", "邮you",  "编bian",
+    "天tian",  "心xin",   "黄huang", "浦pu",    "张zhang", "三san",  "颐yi",   "堤di",
+    "港gang",  "静jing",  "别bie",   "墅shu",   "侨qiao",  "福fu",   "芳fang", "草cao",
+    "地di",    "西xi",    "康kang",  "海hai",   "淀dian",  "安an",   "二er",   "旗qi",
+    "延yan",   "长chang", "重zhong", "重chong", "尔er",    "京jing", "邮you",  "编bian",
+    "上shang", "南nan",   "下xia",   "九jiu",   "中zhong", "山shan", "宏hong", "村cun",
+    "东dong",  "一yi",    "文wen",   "路lu",    "大da",    "街jie",  "北bei",  "香xiang",
 };
 
 TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
@@ -88,6 +97,69 @@ TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
       // The country is a name too.
       {"中国上海市黄浦区", "Huangpu District,Shanghai,China"},
       {"张三 中国", "China,Zhangsan"},
+  });
+}
+
+TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
+  SmallTables tables({"1区 District", "1路 Road", "1大街 Street", "7南路 South Road",
+                      "7九路 9th Road", "7二路 2nd Road", "7东一大街 East 1st Street",
+                      "7村 Village", "7南街 South Street", "7大道北段 North Section,Avenue"},
+                     kPinyin);
+  tables.Expect({
+      // A longer name keeps the direction or number in English, as kind 1.
+      {"中山南路", "Zhongshan South Road"},
+      {"天心区中山九路", "Zhongshan 9th Road,Tianxin District"},
+      {"南路", " South Road"},
+      // One character is no name of its own: the keyword's characters up to
+      // its designator line (路, 大街) join it.
+      {"上南路", "Shangnan Road"},
+      {"天心区下九路", "Xiajiu Road,Tianxin District"},
+      {"文二路", "Wen'er Road"},
+      {"天东一大街", "Tiandongyi Street"},
+      // Without a designator line at its end, the whole keyword joins.
+      {"宏村", "Hongcun Village"},
+      {"上南街", "Shangnanjie South Street"},
+      // A term of several parts: the last designates the name in front, the
+      // others are smaller units of their own, and nothing is joined.
+      {"天心大道北段", "North Section,Tianxin Avenue"},
+      {"上大道北段", "North Section,Shang Avenue"},
+      // Only a Chinese character glued to the keyword.
+      {"上 南路", "Shang  South Road"},
+      {"3南路", "3 South Road"},
+      {"Ａ九路", "Ａ 9th Road"},
+      {"北京九路", "Beijing 9th Road"},
+  });
+}
+
+TEST(KeywordKinds, ANameBeginsTheStreetOrBuildingItRunsOnInto) {
+  SmallTables tables(
+      {"1路 Road", "4号 No.", "4层 Floor", "3上海 Shanghai", "3西安 Xi'an", "3香港 Hong Kong",
+       "1中心 Center", "7南路 South Road", "7九路 9th Road", "5， "},
+      kPinyin);
+  tables.Expect({
+      // After a number, a name glued to the name of a building begins it:
+      // its term when that is one word, else the name spelled.
+      {"黄浦路1号上海天心中心3层", "Floor 3,Shanghai Tianxin Center,No. 1,Huangpu Road"},
+      {"黄浦路1号上海中心", "Shanghai Center,No. 1,Huangpu Road"},
+      {"黄浦路1号西安中心", "Xi'an Center,No. 1,Huangpu Road"},
+      {"黄浦路1号香港天心中心", "Xianggang Tianxin Center,No. 1,Huangpu Road"},
+      {"黄浦路1号上海天心南路", "Shanghai Tianxin South Road,No. 1,Huangpu Road"},
+      {"黄浦路1号上海南路", "Shanghai South Road,No. 1,Huangpu Road"},
+      // Before any number it is a place of its own, and so it is when
+      // something parts it from what follows, or nothing follows.
+      {"上海天心中心", "Tianxin Center,Shanghai"},
+      {"黄浦路1号上海 天心中心", "Tianxin Center,Shanghai,No. 1,Huangpu Road"},
+      {"黄浦路1号上海，天心中心", "Tianxin Center,Shanghai,No. 1,Huangpu Road"},
+      {"黄浦路1号上海", "Shanghai,No. 1,Huangpu Road"},
+      {"黄浦路1号上海天心", "Tianxin,Shanghai,No. 1,Huangpu Road"},
+      // A number's designator after it makes no name.
+      {"黄浦路1号上海天心2层", "Floor 2,Tianxin,Shanghai,No. 1,Huangpu Road"},
+      // Anywhere, a numbered or direction street (kind 7) glued to a name
+      // is named after it; another designator only after a number.
+      {"上海南路", "Shanghai South Road"},
+      {"西安九路5号", "No. 5,Xi'an 9th Road"},
+      {"上海中心", " Center,Shanghai"},
+      {"上海 南路", " South Road,Shanghai"},
   });
 }
 

@@ -13,12 +13,14 @@ make_key_table.py pulls in where keywords.txt says so:
   would cut apart, each the name with its designator, kind 3:
   - towns, townships and subdistricts that a keyword inside their name cuts
     apart (二道白河镇 Erdaobaihe Town, 两路口街道 Lianglukou Subdistrict);
-  - roads and streets whose name meets a direction or number keyword, a
-    road named after a place (湖南路 Hunan Road) or a numbered one that is no
-    number (下九路 Xiajiu Road, 天一街 Tianyi Street);
+  - roads and streets named after a place whose name meets a direction
+    keyword of kind 1 (a kind-7 line joins the direction to a one-character
+    name itself: 湖南路 Hunan Road needs no line);
   - the names that begin with a bare place name below (长沙县, 长沙市, 长沙路,
     长沙东路), and the names a bare name would otherwise cut that converted
-    whole before it.
+    whole before it;
+  - a prefecture whose bare name gets no line, right after its province
+    (辽宁大连 Dalian,Liaoning; 江苏省南京市 Nanjing City,Jiangsu Province).
 - places_bare.txt, pulled in at the end: the bare names of provinces and
   prefectures typed without 省 or 市 (长沙天心区 Tianxin District,Changsha),
   kind 3, where the name breaks no more names of the list than it fixes.
@@ -242,10 +244,24 @@ class Generator:
         return core and f"{core} {english}"
 
     def piece(self, before, entry):
+        """What the converter makes of BEFORE and ENTRY's keyword (kind 1,
+        or kind 7, which joins the keyword up to its designator to a name of
+        one character)."""
+        term = entry.term
+        if entry.kind == "7" and "," in term:  # two parts: the name is no whole
+            return None
+        if entry.kind == "7" and len(before) == 1 and not before.isascii():
+            joined = entry.keyword
+            for at in range(1, len(entry.keyword)):
+                ending = self.hand.get(entry.keyword[at:])
+                if ending and ending.kind == "1":
+                    joined, term = entry.keyword[:at], ending.term
+                    break
+            before += joined
         spelled = self.speller.spell(before) if before else ""
         if spelled is None:
             return None
-        return f"{spelled} {entry.term}".strip()
+        return f"{spelled} {term}".strip()
 
     def ethnic_english(self, name, hint):
         """An ethnic township's English: its name spelled, then the term of
@@ -300,6 +316,8 @@ class Generator:
             before, entry = passes[0]
             rest = entry.keyword[1:]
             if len(before) != 1 or rest not in ROAD_ENDINGS or not entry.term[:1].isupper():
+                continue
+            if entry.kind == "7":  # the converter joins the direction to the name
                 continue
             if before + entry.keyword[0] not in self.place_names:
                 continue
@@ -401,6 +419,12 @@ class Generator:
                 for direction in DIRECTIONS:
                     self.add_whole(bare + direction + ending,
                                    f"{english} {DIRECTION_ENGLISH[direction]} {term}")
+            if ending == "大道":
+                # A direction after 大道 is part of the street too (广州大道中
+                # Guangzhou Middle Avenue), as the table's 大道中 lines say.
+                for direction in DIRECTIONS:
+                    self.add_whole(bare + ending + direction,
+                                   f"{english} {DIRECTION_ENGLISH[direction]} {term}")
         self.institution_guards(bare, english)
 
     def institution_guards(self, bare, english):
@@ -427,6 +451,39 @@ class Generator:
         spelled = self.speller.spell(name[: -len(ending)], hint and " ".join(
             hint.split()[: len(name) - len(ending)]))
         return spelled and f"{spelled} {designator}"
+
+    def province_pairs(self, bare_lines):
+        """A prefecture whose bare name gets no line (大连, 南京) is still
+        typed without 市 right after its province (辽宁大连沙河口区,
+        江苏省南京鼓楼区): the two as one line, its term the prefecture's
+        part and then the province's (Dalian,Liaoning), and the same with
+        市, which the shorter line would cut off."""
+        chosen = {bare for bare, _ in bare_lines}
+        provinces = {}  # code: [(written name, English)]
+        for code, name, _ in self.divisions:
+            if len(code) != 2 or not name.endswith(("省", "自治区")):
+                continue
+            full = self.hand[name].term if name in self.hand else self.english_of_name(name)
+            forms = [(name, full)] if full and "," not in full else []
+            if name.endswith("省"):
+                forms.append((name[:-1], self.bare_english(name)))
+            else:
+                for end in range(2, len(name)):
+                    entry = self.hand.get(name[:end])
+                    if entry and entry.kind == "3":
+                        forms.append((name[:end], entry.term))
+                        break
+            provinces[code] = [(written, english) for written, english in forms if english]
+        for code, name, _ in self.divisions:
+            if len(code) != 4 or not name.endswith("市") or name[:-1] in chosen:
+                continue
+            city = self.english_of_name(name)
+            bare = self.bare_english(name)
+            for written, english in provinces.get(code[:2], []):
+                if bare:
+                    self.add_whole(written + name[:-1], f"{bare},{english}")
+                if city:
+                    self.add_whole(written + name, f"{city},{english}")
 
     def protect(self, bare_lines):
         """Names that converted whole before the generated lines and that
@@ -480,6 +537,7 @@ def generate():
     for bare, english in bare_lines:
         generator.guards(bare, english)
     generator.region_guards()
+    generator.province_pairs(bare_lines)
     generator.protect(bare_lines)
     whole = ordered(generator.whole.items())
     return render(whole), render(sorted(bare_lines))

@@ -75,7 +75,66 @@ std::size_t NumberStart(std::string_view text) noexcept {
   return endsWithHyphen ? text.size() : firstAlnum;
 }
 
+// Whether `text`, blanks and control bytes in front left out, is one Chinese
+// character (not a mark, full-width letter or digit of rows A1-A9).
+bool IsOneChineseCharacter(std::string_view text) noexcept {
+  std::size_t at = 0;
+  while (at < text.size() && IsTrimByte(static_cast<unsigned char>(text[at]))) ++at;
+  if (text.size() - at != 2 || CharLengthAt(text, at) != 2) return false;
+  const auto lead = static_cast<unsigned char>(text[at]);
+  return lead < 0xA1 || lead > 0xA9;
+}
+
 }  // namespace
+
+std::size_t AddressConverter::JoinedLength(const KeywordLine& line, std::string_view& term) const {
+  // The longest ending of the keyword that is a designator line of its own
+  // (路 of 南路, 大街 of 东一大街) stays the designator; without one, the
+  // whole keyword joins the name (宏村: Hongcun Village).
+  const std::string_view keyword = line.keyword;
+  for (std::size_t at = CharLengthAt(keyword, 0); at < keyword.size();
+       at += CharLengthAt(keyword, at)) {
+    const auto ending = keywords_.LineOf(keyword.substr(at));
+    if (ending && keywords_.Lines()[*ending].kind == kkTermAfter) {
+      term = keywords_.Lines()[*ending].term;
+      return at;
+    }
+  }
+  term = line.term;
+  return keyword.size();
+}
+
+void AddressConverter::AppendCarriedName(const KeywordLine& name, std::string_view after) {
+  // A term of one word is the name's own spelling (Shanghai, Lu'an); one of
+  // several is English for a place (Hong Kong), and a building's name is
+  // spelled: Xianggang Xinshijie Building.
+  const std::string_view term = name.term;
+  if (!term.empty() && term.find_first_of(" ,") == std::string_view::npos) {
+    AppendBytes(term);
+  } else {
+    AppendPinyin(name.keyword);
+  }
+  if (after.empty()) return;
+  AppendBlank();
+  AppendPinyin(after);
+}
+
+std::optional<KeywordTable::Match> AddressConverter::NameDesignatorAfter(std::string_view address,
+                                                                         std::size_t from,
+                                                                         std::size_t end) {
+  // Glued to a designator of a name, or to text that one ends: 环球金融中心.
+  if (from >= end || IsTrimByte(static_cast<unsigned char>(address[from])) ||
+      address[from] == ',') {
+    return std::nullopt;
+  }
+  const auto next = keywords_.FindFirst(address.substr(from, end - from));
+  // The next pass scans the same text when the name stays a part.
+  lookahead_ = {next, from, end};
+  if (!next) return std::nullopt;
+  const int kind = keywords_.Lines()[next->line].kind;
+  if (kind != kkTermAfter && kind != kkJoining) return std::nullopt;
+  return next;
+}
 
 void AddressConverter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
   if (trace != nullptr) *trace = ConversionTrace{};
@@ -88,6 +147,7 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
   // its keyword; that one is written first, so that it follows in the English.
   size_ = 0;
   pieces_.clear();
+  lookahead_ = {};
   const auto postcode = detail::FindTrailingPostcode(address);
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   // Where the postcode goes among the pieces: before the term part of the
@@ -97,11 +157,23 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
   std::size_t countryAt = kNone;
   std::size_t begin = 0;
   std::size_t end = postcode ? postcode->restSize : address.size();
+  // A name with nothing before it that runs on into a longer name is no
+  // place of its own: it begins that name, which the next pass makes, with
+  // the name's line carried to it. So is one with a numbered or direction
+  // street glued to it (kind 7: 青岛二路 is Qingdao 2nd Road), and after a
+  // number's designator (号, 层), where no place comes any more, one glued
+  // to text that a designator ends (上海环球金融中心, 香港新世界大厦).
+  bool afterNumber = false;
+  std::size_t carriedLine = kNone;
+  std::size_t carriedFrom = 0;
   while (begin < end) {
     const std::string_view rest = address.substr(begin, end - begin);
     const std::size_t firstPiece = pieces_.size();
     std::size_t termPiece = kNone;
-    const auto match = keywords_.FindFirst(rest);
+    const auto match = lookahead_.begin == begin && lookahead_.end == end
+                           ? lookahead_.match
+                           : keywords_.FindFirst(rest);
+    lookahead_.begin = kNone;
     if (!match) {
       const std::size_t pieceStart = size_;
       AppendPinyin(rest);
@@ -112,7 +184,13 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
       begin = end;
     } else {
       const KeywordLine& line = keywords_.Lines()[match->line];
-      const std::string_view before = rest.substr(0, match->position);
+      const std::size_t carried = carriedLine;
+      carriedLine = kNone;
+      const std::size_t beforeStart = carried != kNone ? carriedFrom : begin;
+      // With a carried name, the text before it is that name and the text
+      // after it; only a kind-1 or kind-7 line comes here with one.
+      const std::string_view before =
+          address.substr(beforeStart, begin + match->position - beforeStart);
       const std::size_t pieceStart = size_;
       switch (line.kind) {
         case kkReplace:
@@ -120,8 +198,45 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           EndPart(pieceStart);
           termPiece = firstPiece;
           break;
+        case kkJoining:
+          if (const std::size_t comma = line.term.rfind(','); comma != std::string_view::npos) {
+            // The last part of the term is the designator of the name in
+            // front; the parts before it are smaller units of their own:
+            // 天府大道北段 with "North Section,Avenue" is North Section,
+            // Tianfu Avenue.
+            if (carried != kNone) {
+              AppendCarriedName(keywords_.Lines()[carried], rest.substr(0, match->position));
+            } else {
+              AppendPinyin(before);
+            }
+            AppendBlank();
+            AppendBytes(Trimmed(line.term.substr(comma + 1)));
+            EndPart(pieceStart);
+            termPiece = firstPiece;
+            const std::size_t partsStart = size_;
+            AppendBytes(Trimmed(line.term.substr(0, comma)));
+            EndPart(partsStart);
+            break;
+          }
+          if (carried == kNone && IsOneChineseCharacter(before)) {
+            // A one-character name takes the direction or number after it
+            // into itself: 上南路 is Shangnan Road, 下九路 Xiajiu Road.
+            std::string_view term;
+            const std::size_t joined = JoinedLength(line, term);
+            AppendPinyin(address.substr(beforeStart, before.size() + joined));
+            AppendBlank();
+            AppendBytes(term);
+            EndPart(pieceStart);
+            termPiece = firstPiece;
+            break;
+          }
+          [[fallthrough]];  // otherwise as kkTermAfter
         case kkTermAfter:
-          AppendPinyin(before);
+          if (carried != kNone) {
+            AppendCarriedName(keywords_.Lines()[carried], rest.substr(0, match->position));
+          } else {
+            AppendPinyin(before);
+          }
           AppendBlank();
           AppendBytes(line.term);
           EndPart(pieceStart);
@@ -147,6 +262,18 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           termPiece = firstPiece;
           break;
         case kkName:
+          if (const auto designator =
+                  before.empty() ? NameDesignatorAfter(
+                                       address, begin + match->position + line.keyword.size(), end)
+                                 : std::nullopt;
+              designator &&
+              (afterNumber || (designator->position == 0 &&
+                               keywords_.Lines()[designator->line].kind == kkJoining))) {
+            carriedLine = match->line;
+            carriedFrom = begin + match->position;
+            break;
+          }
+          [[fallthrough]];
         case kkCountry:
           AppendPinyinPart(before);
           if (!line.term.empty()) {
@@ -160,11 +287,12 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           AppendPinyinPart(before);
           break;
         default:
-          // Kinds 7-9 consume their keyword and the text before it and make
+          // Kinds 8 and 9 consume their keyword and the text before it and make
           // an empty piece; repeating the previous piece would duplicate text.
           EndPart(pieceStart);
           break;
       }
+      if (line.kind == kkNumbered) afterNumber = true;
       if (termPiece != kNone && pieces_[termPiece].second > 0) {
         if (line.kind == kkCountry) {
           countryAt = termPiece + 1;

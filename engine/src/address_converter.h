@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,18 @@ class AddressConverter {
   void AppendPinyin(std::string_view text);
   // A part of its own: pinyin of `text` trimmed, or nothing when that is empty.
   void AppendPinyinPart(std::string_view text);
+  // For a kkJoining line after a one-character name: how many bytes of its
+  // keyword join the name, and (in `term`) the English that follows it.
+  std::size_t JoinedLength(const KeywordLine& line, std::string_view& term) const;
+  // A name carried to the building it begins, and the text after it:
+  // "Shanghai Huanqiujinrong" of 上海环球金融中心.
+  void AppendCarriedName(const KeywordLine& name, std::string_view after);
+  // The designator line (kind 1 or 7) that ends the name the text after a
+  // name (address[from, end)) runs on into; none when that text begins with
+  // a blank or comma, or the next line is of another kind. Keeps its scan in
+  // lookahead_.
+  std::optional<KeywordTable::Match> NameDesignatorAfter(std::string_view address, std::size_t from,
+                                                         std::size_t end);
   void EndPart(std::size_t start) { pieces_.emplace_back(start, size_ - start); }
 
   const KeywordTable& keywords_;
@@ -70,6 +83,13 @@ class AddressConverter {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::vector<std::pair<std::size_t, std::size_t>> pieces_;  // offset, length
+  // The last scan made ahead of a pass, of address[begin, end).
+  struct Lookahead {
+    std::optional<KeywordTable::Match> match;
+    std::size_t begin = static_cast<std::size_t>(-1);
+    std::size_t end = 0;
+  };
+  Lookahead lookahead_;
 };
 
 }  // namespace addr2en

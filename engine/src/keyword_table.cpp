@@ -218,6 +218,24 @@ inline std::uint32_t KeywordTable::Child(std::uint32_t node, std::uint32_t code)
   }
 }
 
+std::uint32_t KeywordTable::Step(std::uint32_t node, std::uint32_t code) const noexcept {
+  if (node == 0 && code < rootChild_.size()) return rootChild_[code] & kNodeMask;
+  return Child(node, code);
+}
+
+std::optional<std::size_t> KeywordTable::LineOf(std::string_view keyword) const {
+  if (keyword.empty()) return std::nullopt;
+  std::uint32_t node = 0;
+  for (std::size_t at = 0; at < keyword.size();) {
+    const std::size_t length = CharLengthAt(keyword, at);
+    node = Step(node, CodeAt(keyword, at, length));
+    if (node == 0) return std::nullopt;
+    at += length;
+  }
+  if (nodes_[node].line == kNoLine) return std::nullopt;
+  return nodes_[node].line;
+}
+
 void KeywordTable::CheckWellFormed() const {
   if (firstMalformedKindText_) throw EConvertError(*firstMalformedKindText_);
 }

@@ -23,13 +23,16 @@ enum TKeywordKind : int {
   kkNumbered = 4,    // the term, a blank, the number ending the text before; the rest a part
   kkLabel = 5,       // no part of its own; the text before, a part
   kkCountry = 6,     // as kkName, and the country: a trailing postcode goes before it
+  // As kkTermAfter; after a name of one character, the keyword's leading
+  // characters (a direction or a number) belong to the name.
+  kkJoining = 7,
 };
 
 // One parsed keyword line. The views point into the table that holds it,
 // which has at least kTermSlack readable bytes after every term.
 inline constexpr std::size_t kTermSlack = 16;
 struct KeywordLine {
-  int kind = 0;  // the kind digit, 0-9; 7-9 make an empty piece
+  int kind = 0;  // the kind digit, 0-9; 8 and 9 make an empty piece
   std::string_view keyword;
   std::string_view term;
   std::string_view text;  // the whole line, as in the file
@@ -77,6 +80,9 @@ class KeywordTable {
   // character start only the keywords that begin with its bytes.
   std::optional<Match> FindFirst(std::string_view rest) const;
 
+  // The earliest line whose keyword is exactly `keyword`, if any.
+  std::optional<std::size_t> LineOf(std::string_view keyword) const;
+
  private:
   KeywordTable() = default;
   void Parse(const BytePairSet* occurring, std::string_view within);
@@ -86,6 +92,8 @@ class KeywordTable {
   std::uint64_t EdgeSlot(std::uint64_t hash, std::uint64_t key) const noexcept;
   void GrowEdges();  // doubles the edge hash
   std::uint32_t Child(std::uint32_t node, std::uint32_t code) const noexcept;
+  // Child() that also reads the direct root index.
+  std::uint32_t Step(std::uint32_t node, std::uint32_t code) const noexcept;
 
   static constexpr std::uint32_t kNoLine = 0xFFFFFFFF;
   static constexpr std::uint32_t kHasChildren = 0x80000000;

@@ -1,6 +1,8 @@
 #include "reference_model.h"
 
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include "addr2en/errors.h"
 
@@ -241,19 +243,15 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
   std::string rest = address;
   const auto postcode = rest.empty() ? std::nullopt : TrailingPostcode(rest);
   if (postcode) rest = rest.substr(0, postcode->first);
-  while (!rest.empty()) {
-    const std::size_t length = rest.size();
-    const std::vector<bool> starts = Boundaries(rest);
-    std::size_t best = length;
+  // The winning line of a pass over `text` and its 1-based position.
+  const auto firstMatch = [](const std::string& text, const std::vector<Parsed>& parsed) {
+    const std::vector<bool> starts = Boundaries(text);
+    std::size_t best = text.size();
     const Parsed* chosen = nullptr;
-    std::vector<Parsed> parsed;
-    parsed.reserve(keyLines.size());
-    for (const std::string& line : keyLines) {
-      parsed.push_back(Parse(line));
-      const Parsed& p = parsed.back();
+    for (const Parsed& p : parsed) {
       std::size_t q = 0;
       for (std::size_t from = 0; !p.keyword.empty(); ++from) {
-        const std::size_t at = rest.find(p.keyword, from);
+        const std::size_t at = text.find(p.keyword, from);
         if (at == std::string::npos) break;
         if (starts[at] && starts[at + p.keyword.size()]) {
           q = at + 1;
@@ -265,6 +263,20 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         chosen = &p;
       }
     }
+    return std::make_pair(best, chosen);
+  };
+  // A name (kind 3) with nothing before it and a kind-7 keyword glued after
+  // it, or after a number's designator (kind 4) text glued after it that a
+  // kind-1 or kind-7 line ends, begins that longer name: its line is carried into the next
+  // pass, which writes it as a word of its own (its term when that is one word, else its keyword
+  // spelled), then the text it had before its keyword.
+  bool afterNumber = false;
+  std::optional<Parsed> carried;
+  while (!rest.empty()) {
+    std::vector<Parsed> parsed;
+    parsed.reserve(keyLines.size());
+    for (const std::string& line : keyLines) parsed.push_back(Parse(line));
+    const auto [best, chosen] = firstMatch(rest, parsed);
     std::vector<Part> parts;  // this pass's, in the order of the English
     const auto ownPart = [&](const std::string& text) {
       if (!Trim(text).empty()) parts.push_back({spell(Trim(text))});
@@ -273,20 +285,85 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       parts.push_back({spell(rest), true});
       rest.clear();
     } else {
-      const std::string before = rest.substr(0, best - 1);
+      const std::string own = rest.substr(0, best - 1);
+      const std::string before = carried ? carried->keyword + own : own;
+      std::string name;  // the carried name and the text before, as words
+      if (carried) {
+        const bool oneWord =
+            !carried->term.empty() && carried->term.find_first_of(" ,") == std::string::npos;
+        name = oneWord ? carried->term : spell(carried->keyword);
+        if (!own.empty()) {
+          name += ' ';
+          name += spell(own);
+        }
+      }
+      const bool hasCarried = carried.has_value();
+      carried.reset();
+      const std::string after = rest.substr(best - 1 + chosen->keyword.size());
       const std::string& term = chosen->term;
       std::size_t number = before.size();
       switch (chosen->kind) {
         case 0:
           parts.push_back({term, true});
           break;
+        case 7: {
+          if (const std::size_t comma = term.rfind(','); comma != std::string::npos) {
+            // The term's last part designates the name in front; the parts
+            // before it are smaller units.
+            parts.push_back({Trim(term.substr(0, comma))});
+            parts.push_back(
+                {(hasCarried ? name : spell(before)) + " " + Trim(term.substr(comma + 1)), true});
+            break;
+          }
+          // A name of one Chinese character (after leading blanks) takes
+          // the keyword up to the last designator line that ends it.
+          std::size_t blanks = 0;
+          while (blanks < before.size() && static_cast<unsigned char>(before[blanks]) <= 0x20) {
+            ++blanks;
+          }
+          const std::string single = before.substr(blanks);
+          const auto lead = single.empty() ? 0 : static_cast<unsigned char>(single[0]);
+          if (!hasCarried && single.size() == 2 && Boundaries(single)[2] &&
+              !Boundaries(single)[1] && (lead < 0xA1 || lead > 0xA9)) {
+            const std::string& keyword = chosen->keyword;
+            const std::vector<bool> inside = Boundaries(keyword);
+            std::size_t joined = keyword.size();
+            std::string designator = term;
+            for (std::size_t at = 1; at < keyword.size() && joined == keyword.size(); ++at) {
+              if (!inside[at]) continue;
+              for (const Parsed& other : parsed) {
+                if (other.keyword == keyword.substr(at)) {
+                  if (other.kind == 1) {
+                    joined = at;
+                    designator = other.term;
+                  }
+                  break;  // the earliest line of that keyword decides
+                }
+              }
+            }
+            parts.push_back({spell(before + keyword.substr(0, joined)) + " " + designator, true});
+            break;
+          }
+          parts.push_back({(hasCarried ? name : spell(before)) + " " + term, true});
+          break;
+        }
         case 1:
-          parts.push_back({spell(before) + " " + term, true});
+          parts.push_back({(hasCarried ? name : spell(before)) + " " + term, true});
           break;
         case 2:
           parts.push_back({term + " " + spell(before), true});
           break;
         case 3:
+          if (before.empty() && !after.empty() && static_cast<unsigned char>(after[0]) > 0x20 &&
+              after[0] != ',') {
+            const auto [nextAt, next] = firstMatch(after, parsed);
+            if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
+                (afterNumber || (nextAt == 1 && next->kind == 7))) {
+              carried = *chosen;
+              break;
+            }
+          }
+          [[fallthrough]];
         case 6:
           if (!term.empty()) parts.push_back({term, true, chosen->kind == 6});
           ownPart(before);
@@ -307,7 +384,8 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           parts.push_back({std::string()});
           break;
       }
-      rest = Trim(rest.substr(best - 1 + chosen->keyword.size()));
+      if (chosen->kind == 4) afterNumber = true;
+      rest = Trim(after);
       // Commas at the end go with the trimming of a cut.
       while (!rest.empty() &&
              (rest.back() == ',' || static_cast<unsigned char>(rest.back()) <= 0x20))

@@ -23,12 +23,12 @@ TEST(ShippedKeyTable, EveryLineParsesAndCanMatch) {
   for (std::size_t i = 0; i < table.Lines().size(); ++i) {
     const KeywordLine& line = table.Lines()[i];
     // An empty keyword never matches, kind 0 drops what is typed in front
-    // of its keyword, and kinds 7-9 make no piece: each would be a line that
+    // of its keyword, and kinds 8 and 9 make no piece: each would be a line that
     // silently does nothing or loses text.
     EXPECT_FALSE(line.keyword.empty()) << "line " << i + 1;
     EXPECT_FALSE(line.term.empty()) << "line " << i + 1;
     EXPECT_GE(line.kind, 1) << "line " << i + 1;
-    EXPECT_LE(line.kind, 6) << "line " << i + 1;
+    EXPECT_LE(line.kind, 7) << "line " << i + 1;
   }
 }
 
@@ -99,6 +99,12 @@ constexpr Case kTellingCases[] = {
     {"北京市朝阳区望京花园东区3号楼",
      "Building 3,Wangjing Huayuan East Area,Chaoyang District,Beijing"},
     {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou,Gulou District,Nanjing City"},
+    // A direction after 大道 ends the name, unless a section follows.
+    {"广州市海珠区江南大道中", "Jiangnan Middle Avenue,Haizhu District,Guangzhou City"},
+    {"广州市天河区广州大道中289号",
+     "No. 289,Guangzhou Middle Avenue,Tianhe District,Guangzhou City"},
+    {"成都市双流区剑南大道中段1号",
+     "No. 1,Middle Section,Jiannan Avenue,Shuangliu District,Chengdu City"},
     // A ring road is numbered, with a direction in front or behind, or named.
     {"北京市海淀区西二环路1号", "No. 1,West 2nd Ring Road,Haidian District,Beijing"},
     {"成都市武侯区一环路南三段", "South Section 3,1st Ring Road,Wuhou District,Chengdu City"},
@@ -227,15 +233,79 @@ constexpr Case kBareNames[] = {
 
 TEST(ShippedKeyTable, SplitsBareNamesOfProvincesAndCities) { ExpectConverts(kBareNames); }
 
+// A prefecture whose bare name is too often part of other names (大连, 南京)
+// is still split from its province in front of it.
+constexpr Case kPrefectureAfterItsProvince[] = {
+    {"辽宁大连甘井子区", "Ganjingzi District,Dalian,Liaoning"},
+    {"江苏省南京鼓楼区", "Gulou District,Nanjing,Jiangsu Province"},
+    {"江苏省南京市鼓楼区", "Gulou District,Nanjing City,Jiangsu Province"},
+    {"广东佛山顺德区 528300", "Shunde District,Foshan,Guangdong,528300"},
+    {"广西北海市海城区", "Haicheng District,Beihai City,Guangxi"},
+};
+
+TEST(ShippedKeyTable, SplitsAPrefectureFromItsProvince) {
+  ExpectConverts(kPrefectureAfterItsProvince);
+}
+
 // A street named after a province is no direction street, and a direction in
 // front of a street named after a place is a part of its name.
 constexpr Case kStreetsNamedAfterPlaces[] = {
     {"南京市鼓楼区湖南路158号", "No. 158,Hunan Road,Gulou District,Nanjing City"},
     {"上海市虹口区北苏州路250号", "No. 250,Beisuzhou Road,Hongkou District,Shanghai"},
     {"江苏省南京市中山东路１８号", "No. 18,Zhongshan East Road,Nanjing City,Jiangsu Province"},
+    // A name that holds a province's name in front of a direction keeps its
+    // own direction.
+    {"昆明市五华区翠湖北路2号", "No. 2,Cuihu North Road,Wuhua District,Kunming City"},
+    {"内蒙古巴彦淖尔市临河区天河南路8号",
+     "No. 8,Tianhe South Road,Linhe District,Bayannur City,Inner Mongolia"},
 };
 
 TEST(ShippedKeyTable, ReadsStreetsNamedAfterPlaces) { ExpectConverts(kStreetsNamedAfterPlaces); }
+
+// 厦 is xia in names; sha only in the words for a building.
+constexpr Case kXiaAndSha[] = {
+    {"广东省东莞市塘厦镇", "Tangxia Town,Dongguan City,Guangdong Province"},
+    {"深圳市福田区石厦北二街", "Shixia North 2nd Street,Futian District,Shenzhen City"},
+    {"福建省厦门市思明区厦禾路5号华联商厦",
+     "Hualian Shangsha,No. 5,Xiahe Road,Siming District,Xiamen City,Fujian Province"},
+    {"上海市黄浦区淮海中路1号金钟大厦",
+     "Jinzhong Building,No. 1,Huaihai Middle Road,Huangpu District,Shanghai"},
+};
+
+TEST(ShippedKeyTable, ReadsXiaInNamesAndShaInBuildings) { ExpectConverts(kXiaAndSha); }
+
+// A direction or number glued to a name of one character is part of that
+// name; after a longer name it is English.
+constexpr Case kOneCharacterNames[] = {
+    {"上海市浦东新区上南路205号", "No. 205,Shangnan Road,Pudong New Area,Shanghai"},
+    {"广州市荔湾区下九路", "Xiajiu Road,Liwan District,Guangzhou City"},
+    {"杭州市西湖区文三路90号", "No. 90,Wensan Road,Xihu District,Hangzhou City"},
+    {"宁波市海曙区天一街10号", "No. 10,Tianyi Street,Haishu District,Ningbo City"},
+    {"浙江省金华市城东大街5号", "No. 5,Chengdong Street,Jinhua City,Zhejiang Province"},
+    {"广州市越秀区中山四路42号", "No. 42,Zhongshan 4th Road,Yuexiu District,Guangzhou City"},
+    {"安徽省黄山市黟县宏村镇宏村",
+     "Hongcun Village,Hongcun Town,Yi County,Huangshan City,Anhui Province"},
+    {"新疆石河子市北四路221号", "No. 221, North 4th Road,Shihezi City,Xinjiang"},
+};
+
+// After a house number, a place name glued to a building's name begins it.
+constexpr Case kBuildingsNamedAfterPlaces[] = {
+    {"上海市浦东新区陆家嘴环路1000号上海恒生银行大厦20层",
+     "Floor 20,Shanghai Hengsheng Yinhang Building,No. 1000,Lujiazui Ring Road,Pudong New "
+     "Area,Shanghai"},
+    {"北京市朝阳区建国门外大街1号北京国贸中心",
+     "Beijing Guomao Center,No. 1,Jianguomenwai Street,Chaoyang District,Beijing"},
+    {"安徽省六安市人民路5号六安国际大厦",
+     "Lu'an Guoji Building,No. 5,Renmin Road,Lu'an City,Anhui Province"},
+};
+
+TEST(ShippedKeyTable, BeginsABuildingsNameWithThePlaceItIsNamedAfter) {
+  ExpectConverts(kBuildingsNamedAfterPlaces);
+}
+
+TEST(ShippedKeyTable, JoinsADirectionOrNumberToAOneCharacterName) {
+  ExpectConverts(kOneCharacterNames);
+}
 
 // Hong Kong and Macao use their own English (or Portuguese), and add no
 // part that the Chinese does not have.

@@ -37,8 +37,8 @@ READINGS = {"长": ["chang"], "沙": ["sha"], "湖": ["hu"], "南": ["nan"], "�
             "县": ["xian"], "村": ["cun"], "新": ["xin"], "芜": ["wu"], "安": ["an"]}
 
 
-def generate(divisions, villages=()):
-    entries, faults = make_key_table.parse(HAND, include=False)
+def generate(divisions, villages=(), hand=HAND):
+    entries, faults = make_key_table.parse(hand, include=False)
     assert not faults, faults
     speller = tool.Speller(READINGS, {name: hint for _, name, hint in divisions})
     generator = tool.Generator(divisions, list(villages), entries, speller)
@@ -47,6 +47,7 @@ def generate(divisions, villages=()):
     bare = generator.bare()
     for name, english in bare:
         generator.guards(name, english)
+    generator.province_pairs(bare)
     generator.protect(bare)
     return generator.whole, dict(bare)
 
@@ -78,6 +79,7 @@ class ChoosesTheLinesOfTheList(unittest.TestCase):
         for keyword, term in (("长沙县", "Changsha County"), ("长沙市", "Changsha City"),
                               ("长沙路", "Changsha Road"), ("长沙东路", "Changsha East Road"),
                               ("北长沙路", "Beichangsha Road"),
+                              ("长沙大道中", "Changsha Middle Avenue"),
                               ("长沙大学", "Changsha Daxue")):
             with self.subTest(keyword):
                 self.assertEqual(whole.get(keyword), term)
@@ -89,6 +91,18 @@ class ChoosesTheLinesOfTheList(unittest.TestCase):
         _, bare = generate(DIVISIONS, [("小安宁村", "")])
         self.assertIn("安宁", bare)
 
+    def test_a_prefecture_without_a_bare_line_gets_one_behind_its_province(self):
+        whole, bare = generate(DIVISIONS, [("小安宁村", ""), ("新安宁村", "")])
+        self.assertNotIn("安宁", bare)
+        for keyword, term in (("湖南安宁", "Anning,Hunan"),
+                              ("湖南安宁市", "Anning City,Hunan"),
+                              ("湖南省安宁", "Anning,Hunan Province"),
+                              ("湖南省安宁市", "Anning City,Hunan Province")):
+            with self.subTest(keyword):
+                self.assertEqual(whole.get(keyword), term)
+        # A prefecture with a bare line of its own needs none.
+        self.assertNotIn("湖南长沙", whole)
+
     def test_a_province_ending_in_a_direction_gets_no_bare_line(self):
         _, bare = generate(DIVISIONS)
         self.assertNotIn("湖南", bare)
@@ -98,6 +112,25 @@ class ChoosesTheLinesOfTheList(unittest.TestCase):
         self.assertEqual(whole.get("湖南路"), "Hunan Road")
         # 芜湖南路 converted whole (Wuhu South Road) and keeps doing so.
         self.assertEqual(whole.get("芜湖南路"), "Wuhu South Road")
+
+    def test_a_street_the_converter_joins_gets_no_line_nor_guards(self):
+        # With 南路 of kind 7, 湖南路 is Hunan Road without a line, and the
+        # longer names that end in it keep their own direction.
+        hand = HAND.replace("1 南路 South Road", "7 南路 South Road")
+        whole, _ = generate(DIVISIONS, [("芜湖南路", ""), ("天湖南路", "")], hand)
+        self.assertNotIn("湖南路", whole)
+        self.assertNotIn("芜湖南路", whole)
+        self.assertNotIn("天湖南路", whole)
+
+    def test_the_model_of_a_piece_joins_a_one_character_name_as_kind_7(self):
+        hand = HAND.replace("1 南路 South Road", "7 南路 South Road") + "7 村 Village\n"
+        entries, _ = make_key_table.parse(hand, include=False)
+        generator = tool.Generator(DIVISIONS, [], entries, tool.Speller(READINGS, {}))
+        by_keyword = {entry.keyword: entry for entry in entries}
+        self.assertEqual(generator.piece("湖", by_keyword["南路"]), "Hunan Road")
+        self.assertEqual(generator.piece("芜湖", by_keyword["南路"]), "Wuhu South Road")
+        self.assertEqual(generator.piece("新", by_keyword["村"]), "Xincun Village")
+        self.assertEqual(generator.piece("", by_keyword["南路"]), "South Road")
 
     def test_model_of_the_scan_takes_the_earliest_start_then_the_earlier_line(self):
         entries, _ = make_key_table.parse("1 南路 South Road\n1 路 Road\n1 湖南路 Hunan Road\n",

@@ -150,7 +150,7 @@ TEST(ShippedPyTableSpelling, TellingNamesAndForms) {
       {"长沙", "Changsha"},  // the reading names take
       {"成都", "Chengdu"},   // not the adverb dou
       {"地区", "Diqu"},      // not the suffix de
-      {"大厦", "Dasha"},
+      {"塘厦", "Tangxia"},   // xia as in names; 大厦 and 商厦 are keywords
       {"朝阳", "Chaoyang"},
       {"库尔勒", "Ku'erle"},
       {"绿", "Lü"},
