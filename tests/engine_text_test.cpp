@@ -102,23 +102,26 @@ TEST(LineList, BreaksAndTheEndOfTheText) {
 // Lines of every length up to a few words, ended by each kind of break, so
 // that breaks fall at every offset of the words the splitter reads at once;
 // bytes one bit away from CR and LF (0x0B, 0x0C, 0x8A, 0x8D) are no breaks.
+// A text with LF breaks only takes a road of its own.
 TEST(LineList, BreaksAtEveryOffset) {
   const std::string fill =
       "\x0B\x8A\x0C\x8D\xD6\xD0"
       "ab";
-  const std::vector<std::string> breaks = {"\n", "\r", "\r\n"};
-  std::string text;
-  std::vector<std::string> expected;
-  for (std::size_t length = 0; length < 40; ++length) {
-    std::string line;
-    for (std::size_t k = 0; k < length; ++k) line += fill[k % fill.size()];
-    expected.push_back(line);
-    text += line + breaks[length % breaks.size()];
+  for (const std::vector<std::string>& breaks :
+       {std::vector<std::string>{"\n", "\r", "\r\n"}, std::vector<std::string>{"\n"}}) {
+    std::string text;
+    std::vector<std::string> expected;
+    for (std::size_t length = 0; length < 40; ++length) {
+      std::string line;
+      for (std::size_t k = 0; k < length; ++k) line += fill[k % fill.size()];
+      expected.push_back(line);
+      text += line + breaks[length % breaks.size()];
+    }
+    const LineList list = LineList::FromText(text);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < list.Count(); ++i) lines.emplace_back(list[i]);
+    EXPECT_EQ(lines, expected) << breaks.size() << " kinds of break";
   }
-  const LineList list = LineList::FromText(text);
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < list.Count(); ++i) lines.emplace_back(list[i]);
-  EXPECT_EQ(lines, expected);
 }
 
 TEST(LineList, LoadsFilesAndRefusesWhatIsNoReadableFile) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -16,8 +17,12 @@ template <class OnLine>
 void ForEachLine(std::string_view text, OnLine&& onLine) {
   text = text.substr(0, text.find('\0'));
   const std::size_t size = text.size();
+  // Most tables have LF line ends only: then the C library's search for one
+  // byte, the quickest there is, finds every break.
+  const bool lfOnly = text.find('\r') == std::string_view::npos;
   for (std::size_t begin = 0; begin < size;) {
-    const std::size_t end = BreakFrom(text, begin);
+    const std::size_t end =
+        lfOnly ? std::min(text.find('\n', begin), size) : BreakFrom(text, begin);
     onLine(text.substr(begin, end - begin));
     const bool crLf = end + 1 < size && text[end] == '\r' && text[end + 1] == '\n';
     begin = end + (crLf ? 2 : 1);
