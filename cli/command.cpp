@@ -204,11 +204,18 @@ class Job {
                          ": the input is not valid UTF-8; if it is GBK, use --encoding gbk");
       }
     }
-    std::string scratch;
-    const std::string english = AddressToEnglish(
-        pyPath_, keyPath_, std::string(codec_.ToEngine(input, scratch, [] { return "input"s; })));
-    codec_.AppendFromEngine(english, out_.Buffer());
+    ConvertAfresh(input, [] { return "input"s; });
     out_.FlushIfFull();
+  }
+
+  // One address, converted with both tables read afresh (only the lines it
+  // can use are kept), its English appended to the output.
+  template <class Where>
+  void ConvertAfresh(std::string_view text, Where&& where) {
+    std::string scratch;
+    const std::string english =
+        AddressToEnglish(pyPath_, keyPath_, std::string(codec_.ToEngine(text, scratch, where)));
+    codec_.AppendFromEngine(english, out_.Buffer());
   }
 
   // Many addresses with the tables read once, streamed through fixed
@@ -219,12 +226,7 @@ class Job {
     // reading only the table lines that address can use takes a
     // millisecond, indexing the whole keyword table some forty.
     if (options_.addresses.size() == 1) {
-      std::string scratch;
-      const std::string english = AddressToEnglish(
-          pyPath_, keyPath_, std::string(codec_.ToEngine(options_.addresses[0], scratch, [] {
-            return "argument 1"s;
-          })));
-      codec_.AppendFromEngine(english, out_.Buffer());
+      ConvertAfresh(options_.addresses[0], [] { return "argument 1"s; });
       out_.Buffer() += '\n';
       return;
     }
