@@ -20,6 +20,7 @@
 #include "addr2en/converter.h"
 #include "form/form_description.h"
 #include "support/test_support.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -43,21 +44,8 @@ bool WaitUntil(const std::function<bool()>& ready) {
   return true;
 }
 
-std::wstring Wide(std::string_view utf8) {
-  std::wstring text(utf8.size(), L'\0');
-  text.resize(static_cast<std::size_t>(
-      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
-                            static_cast<int>(text.size()))));
-  return text;
-}
-
-std::string Utf8(std::wstring_view text) {
-  std::string utf8(text.size() * 3, '\0');
-  utf8.resize(static_cast<std::size_t>(
-      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
-                            static_cast<int>(utf8.size()), nullptr, nullptr)));
-  return utf8;
-}
+using addr2en::win32::Utf8;
+using addr2en::win32::Wide;
 
 // The text of a window of another process. WM_GETTEXT is carried across
 // processes; GetWindowText would give an edit box's caption, not its text.
