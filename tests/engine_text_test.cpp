@@ -5,6 +5,7 @@
 
 #include "addr2en/errors.h"
 #include "addr2en/gbk.h"
+#include "keyword_table.h"
 #include "line_list.h"
 #include "support/test_support.h"
 #include "text.h"
@@ -141,6 +142,30 @@ TEST(LineList, LoadsFilesAndRefusesWhatIsNoReadableFile) {
       EXPECT_EQ(error.path(), path);
     }
   }
+}
+
+// The keyword index is sized for tables of two-byte characters with shared
+// beginnings. Single-byte keywords that share little make more edges than
+// it was sized for: it has to grow while they go in, and lose none of them.
+TEST(KeywordTable, KeywordsBeyondTheExpectedCountAreAllFound) {
+  std::string text;
+  std::vector<std::string> keywords;
+  for (int i = 0; i < 4000; ++i) {
+    std::string keyword(1, static_cast<char>('a' + i % 26));
+    for (int n = i; n > 0; n /= 26) keyword += static_cast<char>('A' + n % 26);
+    keyword += '~';
+    keywords.push_back(keyword);
+    text += "1" + keyword + " T" + std::to_string(i) + "\n";
+  }
+  const KeywordTable table = KeywordTable::FromText(text);
+  for (std::size_t i = 0; i < keywords.size(); ++i) {
+    EXPECT_EQ(table.LineOf(keywords[i]), i) << keywords[i];
+    const auto match = table.FindFirst("#" + keywords[i] + "#");
+    ASSERT_TRUE(match.has_value()) << keywords[i];
+    EXPECT_EQ(match->position, 1u);
+    EXPECT_EQ(match->line, i);
+  }
+  EXPECT_FALSE(table.LineOf("zZZZZZ~").has_value());
 }
 
 }  // namespace

@@ -123,11 +123,14 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
 void KeywordTable::BuildTrie(bool directRoot) {
   std::size_t bytes = 0;
   for (const KeywordLine& line : lines_) bytes += line.keyword.size();
-  nodes_.reserve(lines_.size() * 2 + 1);
+  // Tables of mostly two-byte characters, whose keywords often share their
+  // beginnings, make about one node and one edge per four keyword bytes.
+  // Sizing for that up front spares a large table the copies of growing;
+  // the edge hash still grows (Insert) for a table that makes more.
+  const std::size_t expectedEdges = bytes / 4;
+  nodes_.reserve(std::max(lines_.size() * 2, expectedEdges) + 1);
   nodes_.emplace_back();
-  // The edge hash grows as the trie does (Insert): how many edges the
-  // keywords make is only known once they are in.
-  edgeBits_ = 10;
+  edgeBits_ = std::max(10u, static_cast<unsigned>(std::bit_width(expectedEdges * 3 / 2)));
   edgeKeys_.assign(std::size_t{1} << edgeBits_, kEmptyEdge);
   edgeChild_.assign(edgeKeys_.size(), 0);
   // About four bits per keyword byte: small enough to stay in the first-level cache.
