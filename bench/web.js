@@ -13,6 +13,8 @@ const puppeteer = require('../web/node_modules/puppeteer-core');
 const { site, devSet, gbk, generatedAddresses, serveSite, newEngine } = require('../web/test/support.js');
 
 const RUNS = 7;
+// How long a new window is left to finish starting before the page opens.
+const SETTLE_MS = 2000;
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => value.toFixed(1) + ' ms';
 
@@ -71,26 +73,38 @@ async function main() {
 
   const server = await serveSite();
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+  // Without the DevTools network capture, which keeps a copy of every
+  // response for the inspector: on the worker's thread that took 70 ms for
+  // the keyword table alone. A visitor has no inspector open.
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, networkEnabled: false, args: ['--no-sandbox'] });
   try {
-    console.log(`== ready after the load event, Chromium, ${RUNS} fresh loads`);
-    const afterLoad = [];
-    const afterStart = [];
-    for (let run = 0; run < RUNS; run++) {
-      const context = await browser.createBrowserContext();
-      const page = await context.newPage();
-      await page.goto(origin + '/index.html', { waitUntil: 'load' });
-      await page.waitForSelector('html[data-ready="true"]');
-      const times = await page.evaluate(() => {
-        const navigation = performance.getEntriesByType('navigation')[0];
-        return { ready: window.addr2enReadyAt, load: navigation.loadEventEnd, asked: window.addr2enWorkerAskedAt, workerStart: window.addr2enWorkerSteps.origin - performance.timeOrigin, steps: window.addr2enWorkerSteps };
-      });
-      console.log('  page ms: load', Math.round(times.load), 'worker asked', Math.round(times.asked), 'worker started', Math.round(times.workerStart), 'ready', Math.round(times.ready), '; worker steps', JSON.stringify(times.steps, (k, v) => (typeof v === 'number' ? Math.round(v) : v)));
-      afterLoad.push(Math.max(0, times.ready - times.load));
-      afterStart.push(times.ready);
-      await context.close();
+    // Each load is a first visit: a new browser context, with no cache and
+    // no offline worker. A new context opens a window of its own, and the
+    // browser's own window interface starts in it (renderers of its own that
+    // take over a second of CPU here); a visitor's window is already open.
+    // So the page is opened in a window that has settled, and, for
+    // comparison, in one opened together with it.
+    for (const settled of [true, false]) {
+      console.log(`== ready after the load event, Chromium, ${RUNS} first visits, ${settled ? 'window already open' : 'window opened with the page'}`);
+      const afterLoad = [];
+      const afterStart = [];
+      for (let run = 0; run < RUNS; run++) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        if (settled) await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
+        await page.goto(origin + '/index.html', { waitUntil: 'load' });
+        await page.waitForSelector('html[data-ready="true"]');
+        const times = await page.evaluate(() => {
+          const navigation = performance.getEntriesByType('navigation')[0];
+          return { ready: window.addr2enReadyAt, load: navigation.loadEventEnd, asked: window.addr2enWorkerAskedAt, workerStart: window.addr2enWorkerSteps.origin - performance.timeOrigin, steps: window.addr2enWorkerSteps };
+        });
+        console.log('  page ms: load', Math.round(times.load), 'worker asked', Math.round(times.asked), 'worker started', Math.round(times.workerStart), 'ready', Math.round(times.ready), '; worker steps', JSON.stringify(times.steps, (k, v) => (k === 'origin' ? undefined : typeof v === 'number' ? Math.round(v) : v)));
+        afterLoad.push(Math.max(0, times.ready - times.load));
+        afterStart.push(times.ready);
+        await context.close();
+      }
+      console.log(`  median ${ms(median(afterLoad))} after load (${ms(median(afterStart))} after navigation start); worst ${ms(Math.max(...afterLoad))}`);
     }
-    console.log(`  median ${ms(median(afterLoad))} after load (${ms(median(afterStart))} after navigation start); worst ${ms(Math.max(...afterLoad))}`);
 
     console.log('== one conversion through the page\'s worker, Chromium');
     const page = await browser.newPage();
@@ -100,21 +114,28 @@ async function main() {
       const worker = new Worker('worker.js');
       await new Promise((resolve) => { worker.onmessage = (e) => e.data.type === 'ready' && resolve(); });
       const times = [];
+      const inEngine = [];
       for (let round = 0; round < 5; round++) {
         for (const text of list) {
           const t = performance.now();
-          await new Promise((resolve) => {
-            worker.onmessage = (e) => e.data.type === 'converted' && resolve();
+          const took = await new Promise((resolve) => {
+            worker.onmessage = (e) => e.data.type === 'converted' && resolve(e.data.took);
             worker.postMessage({ type: 'convert', id: 1, text });
           });
           times.push(performance.now() - t);
+          inEngine.push(took);
         }
       }
       worker.terminate();
-      times.sort((a, b) => a - b);
-      return { median: times[times.length >> 1], p99: times[Math.floor(times.length * 0.99)], max: times[times.length - 1] };
+      const summary = (values) => {
+        values.sort((a, b) => a - b);
+        return { median: values[values.length >> 1], p99: values[Math.floor(values.length * 0.99)], max: values[values.length - 1] };
+      };
+      return { roundTrip: summary(times), engine: summary(inEngine) };
     }, addresses);
-    console.log(`  median ${ms(roundTrip.median)}, 99th percentile ${ms(roundTrip.p99)}, slowest ${ms(roundTrip.max)}`);
+    for (const [what, figures] of [['press to result', roundTrip.roundTrip], ['in the engine', roundTrip.engine]]) {
+      console.log(`  ${what}: median ${ms(figures.median)}, 99th percentile ${ms(figures.p99)}, slowest ${ms(figures.max)}`);
+    }
 
     console.log('== 100,000 addresses from a file, Chromium');
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'addr2en-bench-'));

@@ -7,7 +7,7 @@
 //               {type: 'table', name, bytes}         the user's own table
 //               {type: 'shipped-tables'}             back to the shipped ones
 // Messages out: {type: 'ready', steps} or {type: 'load-failed', message}
-//               {type: 'converted', id, ok, text | message}
+//               {type: 'converted', id, ok, text | message, took}  took: ms in the engine
 //               {type: 'progress', id, done, total}  lines done so far
 //               {type: 'batch-done', id, ok, text | message, lines}
 //               {type: 'cancelled', id}
@@ -122,8 +122,9 @@ function afterBatch() {
 function handle(message) {
   switch (message.type) {
     case 'convert': {
+      const started = performance.now();
       const result = engine.convert(message.text);
-      postMessage(Object.assign({ type: 'converted', id: message.id }, result));
+      postMessage(Object.assign({ type: 'converted', id: message.id, took: performance.now() - started }, result));
       break;
     }
     case 'batch': {

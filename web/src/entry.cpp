@@ -43,12 +43,16 @@ class Session {
 
   // Reads both tables now, not at the first conversion that needs them: the
   // keyword table when the tables are made, the pinyin table at the first
-  // piece spelled out, which a one-letter address is. A table that cannot be
-  // read is left for the conversion that needs it to report.
+  // piece spelled out. An everyday address goes through too: the browser
+  // compiles the module's code as it is first called, which made the first
+  // conversion after the start several times slower than the rest. A table
+  // that cannot be read is left for the conversion that needs it to report.
   void Prepare() noexcept {
     try {
-      std::string scratch;
-      Converter().Append("a", scratch);
+      std::string address;
+      addr2en::web::AppendEngineBytes("中国北京市海淀区青松路丽景庄园,2号12B08 100085", address);
+      std::string english;
+      Converter().Append(address, english);
     } catch (const std::exception&) {
     }
   }
