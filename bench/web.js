@@ -10,7 +10,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const puppeteer = require('../web/node_modules/puppeteer-core');
-const { site, devSet, gbk, generatedAddresses, serveSite, newEngine } = require('../web/test/support.js');
+const { site, devAddresses, gbk, generatedAddresses, serveSite, newEngine } = require('../web/test/support.js');
 
 const RUNS = 7;
 // How long a new window is left to finish starting before the page opens.
@@ -57,9 +57,7 @@ async function main() {
   console.log(`  ${ms(performance.now() - wall)} wall, ${ms(cpuMs(cpu))} CPU`);
 
   console.log('== one conversion in the module (node), the evaluation addresses');
-  const addresses = fs.existsSync(devSet)
-    ? fs.readFileSync(devSet, 'utf8').split('\n').slice(1).filter((l) => l.includes('\t')).map((l) => l.split('\t')[1])
-    : generatedAddresses(200, 3);
+  const addresses = devAddresses() || generatedAddresses(200, 3);
   let slowest = 0;
   const started = performance.now();
   for (let round = 0; round < 5; round++) {

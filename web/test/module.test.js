@@ -5,9 +5,8 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const path = require('node:path');
-const { devSet, newEngine, runCli, runCliWithTables, gbk, generatedAddresses, shippedKey, shippedPy } = require('./support.js');
+const { devSet, devAddresses, newEngine, runCli, runCliWithTables, gbk, generatedAddresses, shippedKey, shippedPy } = require('./support.js');
 
 
 // Lines of the command-line tool's batch answer to `lines`, as bytes.
@@ -18,16 +17,11 @@ function cliLines(lines) {
 }
 
 test('the evaluation addresses convert exactly as the command-line tool converts them', async (t) => {
-  if (!fs.existsSync(devSet)) {
+  const addresses = devAddresses();
+  if (!addresses) {
     t.skip(`no evaluation set at ${devSet}`);
     return;
   }
-  const addresses = fs
-    .readFileSync(devSet, 'utf8')
-    .split('\n')
-    .slice(1)
-    .filter((line) => line.includes('\t'))
-    .map((line) => line.split('\t')[1]);
   assert.ok(addresses.length > 100);
   const engine = await newEngine();
   const expected = cliLines(addresses);

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { repo, runCli, gbk, generatedAddresses, serveSite } = require('./support.js');
+const { repo, devSet, devAddresses, runCli, gbk, generatedAddresses, serveSite } = require('./support.js');
 
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const screenshots = path.resolve(process.env.ADDR2EN_SCREENSHOTS || path.join(repo, 'build-web', 'screenshots'));
@@ -120,6 +120,32 @@ test('the page in Chromium', async (t) => {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
     assert.deepEqual(fs.readFileSync(downloaded), expected);
+    await page.close();
+  });
+
+  await t.test('the sample address and the evaluation addresses come out as addr2en gives them', async (t) => {
+    const page = await openPage();
+    // The box holds the sample address when the page opens.
+    const sample = await page.$eval('#address', (box) => box.value);
+    await page.click('#convert');
+    await page.waitForFunction(() => document.getElementById('result').value !== '');
+    assert.equal(await resultOf(page), englishOf(sample));
+
+    const addresses = devAddresses();
+    if (!addresses) {
+      t.skip(`no evaluation set at ${devSet}`);
+      await page.close();
+      return;
+    }
+    await page.click('#tab-batch');
+    await page.$eval('#batch-input', (box, text) => {
+      box.value = text;
+      box.dispatchEvent(new Event('input', { bubbles: true }));
+    }, addresses.join('\n'));
+    await page.click('#batch-convert');
+    await page.waitForFunction(() => !document.getElementById('batch-download').disabled, { timeout: 60000 });
+    const expected = runCli([], Buffer.from(addresses.join('\n') + '\n')).stdout.toString();
+    assert.equal(await page.$eval('#batch-output', (box) => box.value), expected);
     await page.close();
   });
 

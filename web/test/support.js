@@ -17,6 +17,18 @@ const shippedPy = fs.readFileSync(path.join(site, 'py.txt'));
 const Engine = require(path.join(site, 'engine.js'));
 const createModule = require(path.join(site, 'addr2en.js'));
 
+// The Chinese addresses of the evaluation set, or null when it is not beside
+// the repository.
+function devAddresses() {
+  if (!fs.existsSync(devSet)) return null;
+  return fs
+    .readFileSync(devSet, 'utf8')
+    .split('\n')
+    .slice(1)
+    .filter((line) => line.includes('\t'))
+    .map((line) => line.split('\t')[1]);
+}
+
 // A new engine with the shipped tables, or with the tables given as bytes.
 async function newEngine(tables = {}) {
   const engine = await Engine.create(createModule, {
@@ -132,6 +144,6 @@ function serveSite() {
 }
 
 module.exports = {
-  repo, site, cli, devSet, shippedKey, shippedPy,
+  repo, site, cli, devSet, devAddresses, shippedKey, shippedPy,
   newEngine, serveSite, runCli, runCliWithTables, gbk, generatedAddresses,
 };
