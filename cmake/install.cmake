@@ -37,8 +37,8 @@ if(TARGET addr2en-gui)
 endif()
 
 install(TARGETS ${programs} RUNTIME DESTINATION ${ADDR2EN_INSTALL_PROGRAM_DIR} COMPONENT runtime)
-install(FILES data/py.txt data/key.txt DESTINATION ${ADDR2EN_INSTALL_PROGRAM_DIR}
-        COMPONENT runtime)
+install(FILES ${ADDR2EN_TABLE_DIR}/py.txt ${ADDR2EN_TABLE_DIR}/key.txt
+        DESTINATION ${ADDR2EN_INSTALL_PROGRAM_DIR} COMPONENT runtime)
 
 # Relative links, so the installed tree works under any prefix or root.
 file(RELATIVE_PATH bin_to_programs ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}

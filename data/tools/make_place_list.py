@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the compact list of China's administrative divisions in data/places/.
+"""Writes the compact list of China's administrative divisions in
+data/sources/places/.
 
 Usage: make_place_list.py --from DIR [--readings FILE] [--output-dir DIR]
 
@@ -28,9 +29,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import make_place_lines as places  # noqa: E402
-
-DATA = Path(__file__).resolve().parent.parent
+from addrtables import files, places  # noqa: E402
 
 # Endings of village and community committees: what remains is the name
 # people write (明月村民委员会 is 明月村, 湖南路社区居委会 湖南路社区).
@@ -75,7 +74,7 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--from", dest="source", type=Path, required=True)
     parser.add_argument("--readings", type=Path)
-    parser.add_argument("--output-dir", type=Path, default=DATA / "places")
+    parser.add_argument("--output-dir", type=Path, default=files.PLACES)
     parser.add_argument("--names", action="store_true",
                         help="print every name the readings are wanted for, then stop")
     args = parser.parse_args(argv)

@@ -1,4 +1,4 @@
-// Checks of the shipped keyword table data/key.txt, read with the shipped
+// Checks of the shipped keyword table data/tables/key.txt, read with the shipped
 // pinyin table: that the engine accepts every line, and that addresses whose
 // words trip a naive table come out right.
 
@@ -197,7 +197,7 @@ TEST(ShippedKeyTable, TakesTheNumberInFrontOfADesignator) {
   ExpectConverts(kNumbersAndTheirDesignators);
 }
 
-// Generated lines (data/tools/make_place_lines.py). Towns and subdistricts
+// Generated lines (data/generated/, from the division list). Towns and subdistricts
 // that a keyword inside their name would cut apart are whole names, and a
 // county whose name holds a character of several readings is read as the
 // name is read.

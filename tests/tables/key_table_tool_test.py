@@ -1,19 +1,16 @@
-"""Checks that make_key_table.py refuses sources that would ship a broken
-keyword table, and writes the lines it accepts byte for byte.
+"""Checks that the keyword table's model refuses sources that would ship a
+broken key.txt, and writes the lines it accepts byte for byte.
 
-Usage: key_table_tool_test.py PATH_TO_make_key_table.py
+Usage: key_table_tool_test.py PATH_TO_data/tools
 """
 
-import importlib.util
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-TOOL = sys.argv.pop(1)
-spec = importlib.util.spec_from_file_location("make_key_table", TOOL)
-tool = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(tool)
+sys.path.insert(0, sys.argv.pop(1))
+from addrtables import keywords as tool  # noqa: E402
 
 
 def faults_of(source):

@@ -1,28 +1,16 @@
-#!/usr/bin/env python3
-"""Writes the pinyin table py.txt from Unihan's readings and hand corrections.
+"""Generates the pinyin table py.txt from Unihan's readings and the hand
+corrections in data/sources/pinyin_corrections.txt.
 
-Usage: make_py_table.py [--unihan FILE] [--variants FILE] [--corrections FILE]
-                        [--output FILE] [--check]
-
-The defaults are Debian's unicode-data copies of Unihan_Readings.txt.bz2 and
-Unihan_Variants.txt.bz2, data/pinyin_corrections.txt and data/py.txt. The
-output depends on these inputs alone, so the committed table can be checked
-by regenerating it. See data/README.md for the reading rules; the Unihan data
-is used under the Unicode License v3 (data/LICENSE-Unicode.txt).
+The output depends on these inputs alone, so the committed table can be
+checked by regenerating it. data/tools/README.md gives the reading rules; the
+Unihan data is used under the Unicode License v3 (data/LICENSE-Unicode.txt).
 """
 
-import argparse
 import bz2
 import re
-import sys
 import unicodedata
-from pathlib import Path
 
-DATA = Path(__file__).resolve().parent.parent
-DEFAULT_UNIHAN = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
-DEFAULT_VARIANTS = Path("/usr/share/unicode/Unihan_Variants.txt.bz2")
-DEFAULT_CORRECTIONS = DATA / "pinyin_corrections.txt"
-DEFAULT_OUTPUT = DATA / "py.txt"
+from . import files
 
 # The Unihan release the rules and corrections were tuned on and py.txt was
 # made from. Another release moves readings, so it is refused up front rather
@@ -310,7 +298,7 @@ def build_table(unihan, corrections):
     lines = []
     unused = dict(corrections)
     ideographs = ideograph_readings(unihan, corrections)
-    for code, character in gbk_characters():
+    for _, character in gbk_characters():
         unused.pop(character, None)
         if character == "\u3007":  # the zero of written numbers
             readings = ["ling"]
@@ -326,38 +314,15 @@ def build_table(unihan, corrections):
         for i, reading in enumerate(readings):
             if inside_another(reading, readings[:i]):
                 raise SystemExit(f"{character}: readings {readings} contain one another")
-        lines.extend(code + reading.encode("gbk") for reading in readings)
+        lines.extend(character + reading for reading in readings)
     if unused:
         raise SystemExit(f"corrections for characters outside GBK: {''.join(unused)}")
-    return b"\n".join(lines) + b"\n"
+    return files.gbk_lines(lines)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--unihan", type=Path, default=DEFAULT_UNIHAN)
-    parser.add_argument("--variants", type=Path, default=DEFAULT_VARIANTS)
-    parser.add_argument("--corrections", type=Path, default=DEFAULT_CORRECTIONS)
-    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
-    parser.add_argument(
-        "--check", action="store_true", help="compare with the output file instead of writing it"
-    )
-    args = parser.parse_args()
-    table = build_table(
-        read_unihan(args.unihan, args.variants), read_corrections(args.corrections)
-    )
-    if not args.check:
-        args.output.write_bytes(table)
-        return 0
-    shipped = args.output.read_bytes() if args.output.exists() else b""
-    if shipped == table:
-        return 0
-    old, new = shipped.split(b"\n"), table.split(b"\n")
-    first = next((i for i, pair in enumerate(zip(old, new)) if pair[0] != pair[1]), None)
-    where = f"line {first + 1}" if first is not None else f"length ({len(old)} vs {len(new)} lines)"
-    print(f"{args.output} differs from what the generator writes, first at {where};", file=sys.stderr)
-    print(f"regenerate it with {Path(__file__).name}", file=sys.stderr)
-    return 1
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+def build(unihan=files.UNIHAN_READINGS, variants=files.UNIHAN_VARIANTS,
+          corrections=files.CORRECTIONS):
+    """py.txt's bytes. Raises SystemExit with a message on a Unihan file of
+    another release, a malformed correction or readings that contain one
+    another."""
+    return build_table(read_unihan(unihan, variants), read_corrections(corrections))

@@ -1,42 +1,17 @@
-#!/usr/bin/env python3
-"""Writes the keyword table key.txt from its commented source keywords.txt.
-
-Usage: make_key_table.py [--source FILE] [--output FILE] [--check]
+"""The keyword table's model: its source syntax (keywords.txt and the
+generated files it pulls in), its lines, the checks that keep a line from
+being dead, and the lines as key.txt writes them.
 
 The source is UTF-8: one keyword line per line as "KIND KEYWORD TERM...",
 separated by blanks or tabs, with blank lines and "#" comments between them.
-A keyword holding a range "{A-B}" stands for one line per number from A to
-B, with "{}" in its term replaced by the number: "1 {1-3}巷 Lane {}" is
-"1 1巷 Lane 1", "1 2巷 Lane 2" and "1 3巷 Lane 3"; bounds written in
-full-width digits ("{１-３}") put full-width digits in the keywords and
-ASCII ones in the terms. A line "= PREFIX STEM
-READING" stands for every line whose keyword begins with STEM and whose term
-begins in lower case, with PREFIX put in front of the keyword and READING in
-front of the term: with "1 园路 yuan Road", "= 花 园 Hua" is
-"1 花园路 Huayuan Road"; a keyword written by hand is not written twice.
-The output is GBK, one "<kind><keyword> <term>" line each, in source order,
-with LF line ends. With --check the output file is compared with what would be written and
-nothing is written. Run on the shipped keywords.txt, it first writes (or
-checks) the generated place lines that the source pulls in
-(make_place_lines.py). See data/README.md for the table's rules.
-
-The source is refused (exit status 1, a message per fault) when a line does
-not parse, a keyword is not GBK or appears twice, a keyword stands after
-a shorter keyword that begins it (at an equal start the earlier line wins,
-so the longer one would never be chosen), or a prefix line finds no line to
-put its prefix in front of.
+"{A-B}" in a keyword stands for one line per number, "= PREFIX STEM READING"
+for the pair lines of STEM with PREFIX in front, "@ FILE" for the lines of a
+generated file; data/tools/README.md gives the details.
 """
 
-import argparse
 import re
-import sys
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-
-DATA = Path(__file__).resolve().parent.parent
-DEFAULT_SOURCE = DATA / "keywords.txt"
-DEFAULT_OUTPUT = DATA / "key.txt"
+from . import files
 
 # Bytes the engine trims from both ends of a term; a term holding them at an
 # end would not reach the address as written.
@@ -45,7 +20,10 @@ TRIMMED = "".join(chr(b) for b in range(0x21))
 RANGE = re.compile(r"\{(\d+)-(\d+)\}")
 FULL_WIDTH = str.maketrans("0123456789", "０１２３４５６７８９")
 
+
 class Entry:
+    """One line of the table: the kind digit, the keyword, the English term."""
+
     def __init__(self, number, kind, keyword, term, origin=None):
         self.number = number
         self.kind = kind
@@ -66,11 +44,12 @@ class Prefix:
         self.reading = reading
 
 
-def parse(text, folder=DATA, include=True):
+def parse(text, folder=files.SOURCES, include=True):
     """The entries of the source text and the faults found while parsing.
 
-    A line "@ FILE" pulls in the lines of FILE (beside the source, same
-    format, generated) at its place; without include it is passed over."""
+    A line "@ FILE" pulls in the lines of FILE (a path from FOLDER, the
+    source's folder; same format, generated) at its place; without include
+    it is passed over."""
     faults = []
     items = read_items(text, folder, include, None, faults)
     return expand(items, faults)
@@ -203,10 +182,6 @@ def with_prefix(prefix, written):
     return words
 
 
-def encode(text):
-    return text.encode("gbk")
-
-
 def check(entries):
     """Faults that would make the written table wrong or a line dead."""
     faults = []
@@ -214,8 +189,8 @@ def check(entries):
     for entry in entries:
         where = f"{entry.origin + ' ' if entry.origin else ''}line {entry.number}"
         try:
-            encode(entry.keyword)
-            encode(entry.term)
+            entry.keyword.encode("gbk")
+            entry.term.encode("gbk")
         except UnicodeEncodeError as error:
             faults.append(f"{where}: {error.object[error.start]!r} has no GBK code")
             continue
@@ -241,44 +216,13 @@ def check(entries):
 
 
 def render(entries):
-    return b"".join(
-        encode(entry.kind + entry.keyword) + b" " + encode(entry.term) + b"\n"
-        for entry in entries
-    )
+    """The entries as key.txt holds them: "<kind><keyword> <term>" lines."""
+    return files.gbk_lines(f"{entry.kind}{entry.keyword} {entry.term}" for entry in entries)
 
 
-def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--source", type=Path, default=DEFAULT_SOURCE)
-    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
-    parser.add_argument("--check", action="store_true",
-                        help="compare the output file with the source instead of writing it")
-    args = parser.parse_args(argv)
-
-    # The generated place lines depend on the hand-written ones: the shipped
-    # source regenerates (or checks) them first, so that one run keeps both
-    # in step.
-    if args.source.resolve() == DEFAULT_SOURCE:
-        import make_place_lines
-        if make_place_lines.main(["--check"] if args.check else []) != 0:
-            return 1
-
-    entries, faults = parse(args.source.read_text(encoding="utf-8"), args.source.parent)
+def build(source=files.KEYWORDS):
+    """key.txt's bytes from the source file and the generated files it pulls
+    in, or None and the faults that keep it from being written."""
+    entries, faults = parse(source.read_text(encoding="utf-8"), source.parent)
     faults += check(entries)
-    if faults:
-        for fault in faults:
-            print(f"{args.source}: {fault}", file=sys.stderr)
-        return 1
-    table = render(entries)
-    if args.check:
-        if not args.output.exists() or args.output.read_bytes() != table:
-            print(f"{args.output} differs from what {args.source} makes;"
-                  f" run {Path(__file__).name} to regenerate it", file=sys.stderr)
-            return 1
-        return 0
-    args.output.write_bytes(table)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    return (None, faults) if faults else (render(entries), [])
