@@ -96,6 +96,23 @@ class WritesAcceptedLines(unittest.TestCase):
         )
 
 
+class BuildsTheTable(unittest.TestCase):
+    def build(self, source):
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder, "keywords.txt")
+            path.write_text(source, encoding="utf-8")
+            return tool.build(path)
+
+    def test_an_accepted_source_gives_the_table_bytes(self):
+        self.assertEqual(self.build("2 号楼 Building\n2 号 No.\n"),
+                         ("2号楼 Building\n2号 No.\n".encode("gbk"), []))
+
+    def test_a_refused_source_gives_no_table(self):
+        table, faults = self.build("2 号 No.\n2 号楼 Building\n")
+        self.assertIsNone(table)
+        self.assertTrue(any("号楼 must come before 号" in fault for fault in faults), faults)
+
+
 class PullsInGeneratedLines(unittest.TestCase):
     def parse_with(self, source, generated):
         with tempfile.TemporaryDirectory() as folder:
