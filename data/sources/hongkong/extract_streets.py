@@ -73,6 +73,19 @@ def title_word(word, first):
 
 
 def sign_case(published):
+    """Write an upper-case name the way the street signs do.
+
+    >>> sign_case("QUEEN'S ROAD CENTRAL")
+    "Queen's Road Central"
+    >>> sign_case("D'AGUILAR STREET"), sign_case('BEL-AIR PEAK AVENUE')
+    ("D'Aguilar Street", 'Bel-Air Peak Avenue')
+    >>> sign_case('MACDONNELL ROAD'), sign_case('MCGREGOR STREET')
+    ('MacDonnell Road', 'McGregor Street')
+    >>> sign_case('AVENUE DE VERSAILLES'), sign_case('TELFORD PLAZA II')
+    ('Avenue de Versailles', 'Telford Plaza II')
+    >>> sign_case('FAIRVIEW PARK SECTION C, 1ST STREET')
+    'Fairview Park Section C 1st Street'
+    """
     words = published.replace(',', ' ').split()
     return ' '.join(title_word(w, i == 0) for i, w in enumerate(words))
 
