@@ -1,6 +1,7 @@
 # What `cmake --install` puts where. Two components:
 #   runtime      the two programs with their tables, links to them in bin/,
-#                the menu entry and icons, the manual pages and the docs;
+#                the menu entry and icons, the manual pages and the docs
+#                (README, docs/, the tables' README as tables.md);
 #   development  the engine as a static library, its public headers and a
 #                CMake package: find_package(addr2en) gives addr2en::engine.
 include(GNUInstallDirs)
@@ -80,7 +81,9 @@ if(TARGET addr2en-gui)
 endif()
 
 set(runtime_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/addr2en)
+# The README links into docs/, so the manuals keep that folder beside it.
 install(FILES README.md DESTINATION ${runtime_doc_dir} COMPONENT runtime)
+install(DIRECTORY docs DESTINATION ${runtime_doc_dir} COMPONENT runtime FILES_MATCHING PATTERN "*.md")
 install(FILES data/README.md DESTINATION ${runtime_doc_dir} RENAME tables.md COMPONENT runtime)
 if(ADDR2EN_INSTALL_DEBIAN_DOCS)
   # A Debian package states its licences in its copyright file (both texts
