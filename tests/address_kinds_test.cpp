@@ -63,6 +63,7 @@ const std::vector<std::string> kPinyin = {
     "延yan",   "长chang", "重zhong", "重chong", "尔er",    "京jing", "邮you",  "编bian",
     "上shang", "南nan",   "下xia",   "九jiu",   "中zhong", "山shan", "宏hong", "村cun",
     "东dong",  "一yi",    "文wen",   "路lu",    "大da",    "街jie",  "北bei",  "香xiang",
+    "吕lü",    "〇ling",
 };
 
 TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
@@ -204,6 +205,8 @@ TEST(TrailingPostcode, GoesAfterTheLargestUnitBeforeTheCountry) {
       {" 210098 ", " 210098 "},
       {"西康路12-210098", "12-210098,Xikang Road"},
       {"西康路B210098", "B210098,Xikang Road"},
+      {"西康路Ｂ210098", "Ｂ210098,Xikang Road"},  // full-width as well
+      {"西康路１２－210098", "１２－210098,Xikang Road"},
       {"邮编：210098", "Youbian：210098"},
   });
 }
@@ -221,6 +224,9 @@ TEST(Apostrophes, GoBeforeASyllableThatBeginsWithAVowel) {
       {"a安", "Aan"},
       {"重安", "(zhong chong)an"},  // not next to a set of readings
       {"安尔", "An'er"},
+      {"吕安", "Lü'an"},         // ü ends a syllable as any letter does
+      {"二〇二", "Erling'er"},  // 〇 is a character of written numbers
+      {"Ａ安", "Ａan"},          // a full-width letter is no syllable
   });
 }
 

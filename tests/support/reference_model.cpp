@@ -147,8 +147,12 @@ std::optional<std::pair<std::size_t, std::string>> TrailingPostcode(const std::s
     while (m > 0 && IsSeparatorChar(chars[m - 1].second)) --m;
     cut = startOf(m);
   } else {
+    const bool wideLetterOrHyphen =
+        previous.size() == 2 && previous[0] == '\xA3' &&
+        (previous[1] == '\xAD' || (previous[1] >= '\xC1' && previous[1] <= '\xDA') ||
+         (previous[1] >= '\xE1' && previous[1] <= '\xFA'));
     const bool continues =
-        previous == "-" || IsWideDigit(previous) ||
+        previous == "-" || IsWideDigit(previous) || wideLetterOrHyphen ||
         (previous.size() == 1 && std::isalnum(static_cast<unsigned char>(previous[0])));
     if (continues) return std::nullopt;
     cut = startOf(k);
@@ -208,12 +212,16 @@ std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::st
     const std::string ch = text.substr(i, next - i);
     bool listed = false;
     const std::string reading = ch.size() == 2 ? Lookup(pyLines, ch, listed) : std::string();
-    // Only Chinese characters: rows A1-A9 hold marks, full-width letters and digits.
+    // Only Chinese characters: rows A1-A9 hold marks, full-width letters and
+    // digits, and 〇.
     const bool chinese = ch.size() == 2 && (static_cast<unsigned char>(ch[0]) < 0xA1 ||
-                                            static_cast<unsigned char>(ch[0]) > 0xA9);
-    if (chinese && listed && previousListed && !previous.empty() &&
-        previous.find(' ') == std::string::npos &&
-        std::isalpha(static_cast<unsigned char>(previous.back())) && !reading.empty() &&
+                                            static_cast<unsigned char>(ch[0]) > 0xA9 ||
+                                            ch == "\xA9\x96");
+    const bool previousEndsInLetter =
+        !previous.empty() && (std::isalpha(static_cast<unsigned char>(previous.back())) ||
+                              previous.ends_with("\xA8\xB9"));  // ü
+    if (chinese && listed && previousListed && previous.find(' ') == std::string::npos &&
+        previousEndsInLetter && !reading.empty() &&
         (reading[0] == 'a' || reading[0] == 'o' || reading[0] == 'e')) {
       out += "'";
     }
