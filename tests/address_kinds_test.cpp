@@ -57,13 +57,12 @@ class SmallTables {
 };
 
 const std::vector<std::string> kPinyin = {
-    "天tian",  "心xin",   "黄huang", "浦pu",    "张zhang", "三san",  "颐yi",   "堤di",
-    "港gang",  "静jing",  "别bie",   "墅shu",   "侨qiao",  "福fu",   "芳fang", "草cao",
-    "地di",    "西xi",    "康kang",  "海hai",   "淀dian",  "安an",   "二er",   "旗qi",
-    "延yan",   "长chang", "重zhong", "重chong", "尔er",    "京jing", "邮you",  "编bian",
-    "上shang", "南nan",   "下xia",   "九jiu",   "中zhong", "山shan", "宏hong", "村cun",
-    "东dong",  "一yi",    "文wen",   "路lu",    "大da",    "街jie",  "北bei",  "香xiang",
-    "吕lü",    "〇ling",
+    "天tian",  "心xin",  "黄huang", "浦pu",   "张zhang", "三san",   "颐yi",  "堤di",    "港gang",
+    "静jing",  "别bie",  "墅shu",   "侨qiao", "福fu",    "芳fang",  "草cao", "地di",    "西xi",
+    "康kang",  "海hai",  "淀dian",  "安an",   "二er",    "旗qi",    "延yan", "长chang", "重zhong",
+    "重chong", "尔er",   "京jing",  "邮you",  "编bian",  "上shang", "南nan", "下xia",   "九jiu",
+    "中zhong", "山shan", "宏hong",  "村cun",  "东dong",  "一yi",    "文wen", "路lu",    "大da",
+    "街jie",   "北bei",  "香xiang", "吕lü",   "〇ling",
 };
 
 TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
@@ -224,9 +223,9 @@ TEST(Apostrophes, GoBeforeASyllableThatBeginsWithAVowel) {
       {"a安", "Aan"},
       {"重安", "(zhong chong)an"},  // not next to a set of readings
       {"安尔", "An'er"},
-      {"吕安", "Lü'an"},         // ü ends a syllable as any letter does
+      {"吕安", "Lü'an"},        // ü ends a syllable as any letter does
       {"二〇二", "Erling'er"},  // 〇 is a character of written numbers
-      {"Ａ安", "Ａan"},          // a full-width letter is no syllable
+      {"Ａ安", "Ａan"},         // a full-width letter is no syllable
   });
 }
 

@@ -214,9 +214,9 @@ std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::st
     const std::string reading = ch.size() == 2 ? Lookup(pyLines, ch, listed) : std::string();
     // Only Chinese characters: rows A1-A9 hold marks, full-width letters and
     // digits, and 〇.
-    const bool chinese = ch.size() == 2 && (static_cast<unsigned char>(ch[0]) < 0xA1 ||
-                                            static_cast<unsigned char>(ch[0]) > 0xA9 ||
-                                            ch == "\xA9\x96");
+    const bool chinese =
+        ch.size() == 2 && (static_cast<unsigned char>(ch[0]) < 0xA1 ||
+                           static_cast<unsigned char>(ch[0]) > 0xA9 || ch == "\xA9\x96");
     const bool previousEndsInLetter =
         !previous.empty() && (std::isalpha(static_cast<unsigned char>(previous.back())) ||
                               previous.ends_with("\xA8\xB9"));  // ü
