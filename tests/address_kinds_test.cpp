@@ -62,7 +62,7 @@ const std::vector<std::string> kPinyin = {
     "康kang",  "海hai",  "淀dian",  "安an",   "二er",    "旗qi",    "延yan", "长chang", "重zhong",
     "重chong", "尔er",   "京jing",  "邮you",  "编bian",  "上shang", "南nan", "下xia",   "九jiu",
     "中zhong", "山shan", "宏hong",  "村cun",  "东dong",  "一yi",    "文wen", "路lu",    "大da",
-    "街jie",   "北bei",  "香xiang", "吕lü",   "〇ling",
+    "街jie",   "北bei",  "香xiang", "房fang", "十shi",   "百bai",   "吕lü",  "〇ling",
 };
 
 TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
@@ -97,6 +97,36 @@ TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
       // The country is a name too.
       {"中国上海市黄浦区", "Huangpu District,Shanghai,China"},
       {"张三 中国", "China,Zhangsan"},
+  });
+}
+
+TEST(KeywordKinds, ANumberIsTakenAsPeopleTypeIt) {
+  SmallTables tables({"1路 Road", "4层 Floor", "4号 No.", "4室 Room", "9房 Room"}, kPinyin);
+  tables.Expect({
+      // Blanks between the number and its designator go with the designator.
+      {"黄浦路 888 号", "No. 888,Huangpu Road"},
+      {"颐堤港 3 层", "Floor 3,Yidigang"},
+      {"颐堤港3　层", "Floor 3,Yidigang"},
+      // Chinese numerals, counted or read digit by digit, with 第 or without.
+      {"七号", "No. 7"},
+      {"十号", "No. 10"},
+      {"十二号", "No. 12"},
+      {"二十六号", "No. 26"},
+      {"一百零八号", "No. 108"},
+      {"二〇三室", "Room 203"},
+      {"第四层", "Floor 4"},
+      {"颐堤港三层", "Floor 3,Yidigang"},
+      // Numerals that read as no number stay a name.
+      {"二三十号", "No. Ersanshi"},
+      {"百号", "No. Bai"},
+      // Kind 9 counts only right after a number of digits or numerals.
+      {"黄浦路5号902房", "Room 902,No. 5,Huangpu Road"},
+      {"902 房", "Room 902"},
+      {"二〇二房", "Room 202"},
+      {"海淀房", "Haidianfang"},    // a name's character: passed over
+      {"房山路", "Fangshan Road"},  // the scan goes on after it
+      {"天心D房", "TianxinDfang"},  // a letter alone is no number here
+      {"天心D3房", "Room D3,Tianxin"},
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "addr2en/converter.h"
 #include "addr2en/gbk.h"
+#include "house_number.h"
 #include "pinyin_table.h"
 #include "text.h"
 #include "trailing_postcode.h"
@@ -35,45 +36,6 @@ void AddressConverter::AppendPinyinPart(std::string_view text) {
 }
 
 namespace {
-
-bool IsNumberCharacter(std::string_view ch) noexcept {
-  if (ch.size() == 1) {
-    const char c = ch[0];
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  }
-  // Full-width digits and letters.
-  if (ch.size() != 2 || ch[0] != '\xA3') return false;
-  const auto trail = static_cast<unsigned char>(ch[1]);
-  return (trail >= 0xB0 && trail <= 0xB9) || (trail >= 0xC1 && trail <= 0xDA) ||
-         (trail >= 0xE1 && trail <= 0xFA);
-}
-
-// Where the number that ends `text` begins (text.size() when none): the
-// longest run of letters and digits, ASCII or full-width, at its end, with
-// hyphens inside it (3-2) but not at either end of it.
-std::size_t NumberStart(std::string_view text) noexcept {
-  std::size_t runStart = text.size();    // of letters, digits and hyphens ending at i
-  std::size_t firstAlnum = text.size();  // the run's first letter or digit
-  bool endsWithHyphen = false;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = CharLengthAt(text, i);
-    const std::string_view ch = text.substr(i, length);
-    const bool hyphen = ch == "-";
-    if (hyphen || IsNumberCharacter(ch)) {
-      if (runStart == text.size()) {
-        runStart = i;
-        firstAlnum = text.size();
-      }
-      if (!hyphen && firstAlnum == text.size()) firstAlnum = i;
-    } else {
-      runStart = text.size();
-      firstAlnum = text.size();
-    }
-    endsWithHyphen = hyphen;
-    i += length;
-  }
-  return endsWithHyphen ? text.size() : firstAlnum;
-}
 
 // Whether `text`, blanks and control bytes in front left out, is one Chinese
 // character (not a mark, full-width letter or digit of rows A1-A9).
@@ -136,6 +98,35 @@ std::optional<KeywordTable::Match> AddressConverter::NameDesignatorAfter(std::st
   return next;
 }
 
+std::optional<KeywordTable::Match> AddressConverter::PassOver(
+    std::string_view rest, std::optional<KeywordTable::Match> match) const {
+  while (match && PassesOver(rest, *match)) {
+    const std::size_t next = match->position + CharLengthAt(rest, match->position);
+    match = keywords_.FindFirst(rest.substr(next));
+    if (match) match->position += next;
+  }
+  return match;
+}
+
+bool AddressConverter::PassesOver(std::string_view rest, const KeywordTable::Match& match) const {
+  const KeywordLine& line = keywords_.Lines()[match.line];
+  if (line.kind != kkAfterNumber) return false;
+  // A number of digits or numerals: a letter alone (A楼) names a building.
+  const std::string_view before = rest.substr(0, match.position);
+  const auto number = detail::FindTrailingNumber(before);
+  if (!number) return true;
+  if (!number->digits.empty()) return false;
+  const std::string_view typed = before.substr(number->start, number->end - number->start);
+  for (std::size_t i = 0; i < typed.size(); i += CharLengthAt(typed, i)) {
+    const std::string_view ch = typed.substr(i, CharLengthAt(typed, i));
+    if ((ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9') ||
+        (ch.size() == 2 && ch[0] == '\xA3' && ch[1] >= '\xB0' && ch[1] <= '\xB9')) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void AddressConverter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
   if (trace != nullptr) *trace = ConversionTrace{};
   if (address.empty()) return;
@@ -170,9 +161,9 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
     const std::string_view rest = address.substr(begin, end - begin);
     const std::size_t firstPiece = pieces_.size();
     std::size_t termPiece = kNone;
-    const auto match = lookahead_.begin == begin && lookahead_.end == end
-                           ? lookahead_.match
-                           : keywords_.FindFirst(rest);
+    const auto match = PassOver(rest, lookahead_.begin == begin && lookahead_.end == end
+                                          ? lookahead_.match
+                                          : keywords_.FindFirst(rest));
     lookahead_.begin = kNone;
     if (!match) {
       const std::size_t pieceStart = size_;
@@ -243,12 +234,17 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           termPiece = firstPiece;
           break;
         case kkNumbered:
-          if (const std::size_t number = NumberStart(before); number < before.size()) {
-            AppendPinyinPart(before.substr(0, number));
+        case kkAfterNumber:
+          if (const auto number = detail::FindTrailingNumber(before)) {
+            AppendPinyinPart(before.substr(0, number->start));
             const std::size_t termStart = size_;
             AppendBytes(line.term);
             AppendBlank();
-            AppendPinyin(before.substr(number));
+            if (number->digits.empty()) {
+              AppendPinyin(before.substr(number->start, number->end - number->start));
+            } else {
+              AppendBytes(number->digits);
+            }
             termPiece = pieces_.size();
             EndPart(termStart);
             break;
@@ -292,7 +288,7 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           EndPart(pieceStart);
           break;
       }
-      if (line.kind == kkNumbered) afterNumber = true;
+      if (line.kind == kkNumbered || line.kind == kkAfterNumber) afterNumber = true;
       if (termPiece != kNone && pieces_[termPiece].second > 0) {
         if (line.kind == kkCountry) {
           countryAt = termPiece + 1;

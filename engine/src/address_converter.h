@@ -74,6 +74,13 @@ class AddressConverter {
   // lookahead_.
   std::optional<KeywordTable::Match> NameDesignatorAfter(std::string_view address, std::size_t from,
                                                          std::size_t end);
+  // The winner of a pass over `rest`, from `match`, its first keyword: a
+  // keyword that does not count where it stands (PassesOver) is passed over,
+  // and the scan goes on from its second character.
+  std::optional<KeywordTable::Match> PassOver(std::string_view rest,
+                                              std::optional<KeywordTable::Match> match) const;
+  // A kind-9 keyword counts only right after a number.
+  bool PassesOver(std::string_view rest, const KeywordTable::Match& match) const;
   void EndPart(std::size_t start) { pieces_.emplace_back(start, size_ - start); }
 
   const KeywordTable& keywords_;

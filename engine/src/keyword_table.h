@@ -26,13 +26,16 @@ enum TKeywordKind : int {
   // As kkTermAfter; after a name of one character, the keyword's leading
   // characters (a direction or a number) belong to the name.
   kkJoining = 7,
+  // As kkNumbered, but only right after a number (902房: Room 902); anywhere
+  // else its keyword is part of a name (房山, 厂房) and the scan goes past it.
+  kkAfterNumber = 9,
 };
 
 // One parsed keyword line. The views point into the table that holds it,
 // which has at least kTermSlack readable bytes after every term.
 inline constexpr std::size_t kTermSlack = 16;
 struct KeywordLine {
-  int kind = 0;  // the kind digit, 0-9; 8 and 9 make an empty piece
+  int kind = 0;  // the kind digit, 0-9; 8 makes an empty piece
   std::string_view keyword;
   std::string_view term;
   std::string_view text;  // the whole line, as in the file

@@ -1,8 +1,11 @@
 #include "reference_model.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "addr2en/errors.h"
 
@@ -161,21 +164,77 @@ std::optional<std::pair<std::size_t, std::string>> TrailingPostcode(const std::s
   return std::make_pair(cut, digits);
 }
 
-// The number that ends `b` (letters and digits, ASCII or full-width, hyphens
-// inside): where it starts, b.size() when there is none.
-std::size_t NumberStart(const std::string& b) {
-  const auto chars = Characters(b);
+// The number that ends `b`, blanks after it aside: letters and digits
+// (ASCII or full-width, hyphens inside), or Chinese numerals (with 第 in
+// front) that read as a number. Its start and end in `b`, and its ASCII
+// digits when written in numerals.
+struct Number {
+  std::size_t start;
+  std::size_t end;
+  std::string digits;
+};
+std::optional<Number> TrailingNumber(const std::string& b) {
+  auto chars = Characters(b);
+  std::size_t end = b.size();
+  while (!chars.empty() && IsBlankChar(chars.back().second)) {
+    end = chars.back().first;
+    chars.pop_back();
+  }
   const auto isNumberChar = [](const std::string& ch) {
     if (ch.size() == 1) return std::isalnum(static_cast<unsigned char>(ch[0])) != 0;
     if (ch.size() != 2 || ch[0] != '\xA3') return false;
     const auto t = static_cast<unsigned char>(ch[1]);
     return (t >= 0xB0 && t <= 0xB9) || (t >= 0xC1 && t <= 0xDA) || (t >= 0xE1 && t <= 0xFA);
   };
-  if (chars.empty() || chars.back().second == "-") return b.size();
+  if (chars.empty()) return std::nullopt;
+  if (chars.back().second != "-") {
+    std::size_t k = chars.size();
+    while (k > 0 && (isNumberChar(chars[k - 1].second) || chars[k - 1].second == "-")) --k;
+    while (k < chars.size() && chars[k].second == "-") ++k;
+    if (k < chars.size()) return Number{chars[k].first, end, {}};
+  }
+  // 〇 零 一 二 三 四 五 六 七 八 九 十 百 千
+  static const std::vector<std::string> numerals = {
+      "\xA9\x96", "\xC1\xE3", "\xD2\xBB", "\xB6\xFE", "\xC8\xFD", "\xCB\xC4", "\xCE\xE5",
+      "\xC1\xF9", "\xC6\xDF", "\xB0\xCB", "\xBE\xC5", "\xCA\xAE", "\xB0\xD9", "\xC7\xA7"};
+  const int values[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100, 1000};
+  const auto valueOf = [&](const std::string& ch) {
+    for (std::size_t n = 0; n < numerals.size(); ++n) {
+      if (numerals[n] == ch) return values[n];
+    }
+    return -1;
+  };
   std::size_t k = chars.size();
-  while (k > 0 && (isNumberChar(chars[k - 1].second) || chars[k - 1].second == "-")) --k;
-  while (k < chars.size() && chars[k].second == "-") ++k;
-  return k < chars.size() ? chars[k].first : b.size();
+  while (k > 0 && valueOf(chars[k - 1].second) >= 0) --k;
+  const std::size_t count = chars.size() - k;
+  if (count == 0 || count > 8) return std::nullopt;
+  std::vector<int> run;
+  for (std::size_t j = k; j < chars.size(); ++j) run.push_back(valueOf(chars[j].second));
+  std::string digits;
+  if (std::all_of(run.begin(), run.end(), [](int v) { return v < 10; })) {
+    for (const int v : run) digits += static_cast<char>('0' + v);
+  } else {
+    // Units fall from left to right; each takes the digit before it (十
+    // alone is ten); a zero only fills a gap.
+    long total = 0;
+    int digit = -1;
+    int unit = 10000;
+    for (const int v : run) {
+      if (v < 10) {
+        if (digit >= 0 && v != 0) return std::nullopt;
+        digit = v == 0 ? -1 : v;
+      } else {
+        if (v >= unit || (digit < 0 && v != 10)) return std::nullopt;
+        total += (digit < 0 ? 1 : digit) * v;
+        unit = v;
+        digit = -1;
+      }
+    }
+    if (digit >= 0) total += digit;
+    digits = std::to_string(total);
+  }
+  if (k > 0 && chars[k - 1].second == "\xB5\xDA" /* 第 */) --k;
+  return Number{chars[k].first, end, digits};
 }
 
 }  // namespace
@@ -284,7 +343,27 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     std::vector<Parsed> parsed;
     parsed.reserve(keyLines.size());
     for (const std::string& line : keyLines) parsed.push_back(Parse(line));
-    const auto [best, chosen] = firstMatch(rest, parsed);
+    // A kind-9 keyword counts only after a number with a digit (or
+    // numerals); elsewhere the scan goes on from its next character.
+    std::size_t best = 0;
+    const Parsed* chosen = nullptr;
+    for (std::size_t from = 0;;) {
+      std::tie(best, chosen) = firstMatch(rest.substr(from), parsed);
+      best += from;
+      if (chosen == nullptr || chosen->kind != 9) break;
+      const std::string before = rest.substr(0, best - 1);
+      const auto n = TrailingNumber(before);
+      bool hasDigit = n && !n->digits.empty();
+      if (n && !hasDigit) {
+        for (const auto& [at, ch] : Characters(before.substr(n->start, n->end - n->start))) {
+          hasDigit = hasDigit || IsAsciiDigit(ch) || IsWideDigit(ch);
+        }
+      }
+      if (hasDigit) break;
+      const std::vector<bool> starts = Boundaries(rest);
+      from = best;  // best is 1-based: the byte after the keyword's first
+      while (!starts[from]) ++from;
+    }
     std::vector<Part> parts;  // this pass's, in the order of the English
     const auto ownPart = [&](const std::string& text) {
       if (!Trim(text).empty()) parts.push_back({spell(Trim(text))});
@@ -309,7 +388,6 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       carried.reset();
       const std::string after = rest.substr(best - 1 + chosen->keyword.size());
       const std::string& term = chosen->term;
-      std::size_t number = before.size();
       switch (chosen->kind) {
         case 0:
           parts.push_back({term, true});
@@ -377,12 +455,16 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           ownPart(before);
           break;
         case 4:
-          number = NumberStart(before);
-          if (number == before.size()) {
-            parts.push_back({term + " " + spell(before), true});
+        case 9:
+          if (const auto n = TrailingNumber(before)) {
+            parts.push_back(
+                {term + " " +
+                     (n->digits.empty() ? spell(before.substr(n->start, n->end - n->start))
+                                        : n->digits),
+                 true});
+            ownPart(before.substr(0, n->start));
           } else {
-            parts.push_back({term + " " + spell(before.substr(number)), true});
-            ownPart(before.substr(0, number));
+            parts.push_back({term + " " + spell(before), true});
           }
           break;
         case 5:
@@ -392,7 +474,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           parts.push_back({std::string()});
           break;
       }
-      if (chosen->kind == 4) afterNumber = true;
+      if (chosen->kind == 4 || chosen->kind == 9) afterNumber = true;
       rest = Trim(after);
       // Commas at the end go with the trimming of a cut.
       while (!rest.empty() &&

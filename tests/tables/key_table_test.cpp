@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -23,12 +24,29 @@ TEST(ShippedKeyTable, EveryLineParsesAndCanMatch) {
   for (std::size_t i = 0; i < table.Lines().size(); ++i) {
     const KeywordLine& line = table.Lines()[i];
     // An empty keyword never matches, kind 0 drops what is typed in front
-    // of its keyword, and kinds 8 and 9 make no piece: each would be a line that
+    // of its keyword, and kind 8 makes no piece: each would be a line that
     // silently does nothing or loses text.
     EXPECT_FALSE(line.keyword.empty()) << "line " << i + 1;
     EXPECT_FALSE(line.term.empty()) << "line " << i + 1;
     EXPECT_GE(line.kind, 1) << "line " << i + 1;
-    EXPECT_LE(line.kind, 7) << "line " << i + 1;
+    EXPECT_LE(line.kind, 9) << "line " << i + 1;
+    EXPECT_NE(line.kind, 8) << "line " << i + 1;
+  }
+  // Where a kind-9 keyword is passed over, the scan goes on from its next
+  // character: a line after it with a keyword that begins the same way
+  // would never be tried there.
+  std::size_t firstKindNine = table.Lines().size();
+  for (std::size_t i = 0; i < table.Lines().size(); ++i) {
+    const KeywordLine& line = table.Lines()[i];
+    if (line.kind == 9) {
+      firstKindNine = std::min(firstKindNine, i);
+    } else if (i > firstKindNine) {
+      for (std::size_t k = firstKindNine; k < i; ++k) {
+        const KeywordLine& nine = table.Lines()[k];
+        EXPECT_FALSE(nine.kind == 9 && line.keyword.substr(0, 2) == nine.keyword.substr(0, 2))
+            << "line " << i + 1 << " comes after the kind-9 line " << k + 1;
+      }
+    }
   }
 }
 

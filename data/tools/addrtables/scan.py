@@ -3,6 +3,16 @@ keyword table, so that a generator can tell which names the table cuts apart
 and what the engine makes of them."""
 
 
+NUMERALS = "〇零一二三四五六七八九十百千"
+
+
+def ends_in_number(text):
+    """Whether TEXT ends, blanks aside, in digits (ASCII or full-width) or
+    Chinese numerals: where a kind-9 keyword counts."""
+    text = text.rstrip(" \t\r\n\u3000")
+    return bool(text) and (text[-1] in NUMERALS or text[-1].isdigit())
+
+
 class Scanner:
     """The engine's choice of keywords: the keyword that begins first in what
     is left wins, whatever its length; at an equal start the earlier line."""
@@ -23,6 +33,8 @@ class Scanner:
                     found = self.first.get(text[start:start + length])
                     if found and (best is None or found[0] < best[0]):
                         best = found
+                if best and best[1].kind == "9" and not ends_in_number(text[:start]):
+                    best = None  # passed over: part of a name here
                 if best:
                     entry = best[1]
                     out.append((text[:start], entry))
