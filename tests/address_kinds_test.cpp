@@ -89,7 +89,7 @@ TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
       // Without a number, as kind 2: the term, a blank, the text before.
       {"天心层", "Floor Tianxin"},
       {"3-层", "Floor 3-"},  // a trailing hyphen ends no number
-      {"层", "Floor "},
+      {"层", "层"},          // nothing in front: no unit, spelled
       // A label vanishes; what was typed before it is kept.
       {"收货地址：黄浦区", "Huangpu District"},
       {"张三收货地址：黄浦区", "Huangpu District,Zhangsan"},
@@ -139,7 +139,7 @@ TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
       // A longer name keeps the direction or number in English, as kind 1.
       {"中山南路", "Zhongshan South Road"},
       {"天心区中山九路", "Zhongshan 9th Road,Tianxin District"},
-      {"南路", " South Road"},
+      {"南路", "South Road"},  // nothing in front: the term alone
       // One character is no name of its own: the keyword's characters up to
       // its designator line (路, 大街) join it.
       {"上南路", "Shangnan Road"},
@@ -185,11 +185,12 @@ TEST(KeywordKinds, ANameBeginsTheStreetOrBuildingItRunsOnInto) {
       // A number's designator after it makes no name.
       {"黄浦路1号上海天心2层", "Floor 2,Tianxin,Shanghai,No. 1,Huangpu Road"},
       // Anywhere, a numbered or direction street (kind 7) glued to a name
-      // is named after it; another designator only after a number.
+      // is named after it, and so is a designator of one word glued to a
+      // name of one word; other designators only after a number.
       {"上海南路", "Shanghai South Road"},
       {"西安九路5号", "No. 5,Xi'an 9th Road"},
-      {"上海中心", " Center,Shanghai"},
-      {"上海 南路", " South Road,Shanghai"},
+      {"上海中心", "Shanghai Center"},
+      {"上海 南路", "South Road,Shanghai"},  // not glued
   });
 }
 

@@ -37,6 +37,12 @@ void AddressConverter::AppendPinyinPart(std::string_view text) {
 
 namespace {
 
+// A name's term of one word is its own spelling (Guangzhou), which a
+// designator glued to it joins: 广州巷 Guangzhou Lane.
+bool IsOneWord(std::string_view term) noexcept {
+  return !term.empty() && term.find_first_of(" ,") == std::string_view::npos;
+}
+
 // Whether `text`, blanks and control bytes in front left out, is one Chinese
 // character (not a mark, full-width letter or digit of rows A1-A9).
 bool IsOneChineseCharacter(std::string_view text) noexcept {
@@ -99,8 +105,15 @@ std::optional<KeywordTable::Match> AddressConverter::NameDesignatorAfter(std::st
 }
 
 std::optional<KeywordTable::Match> AddressConverter::PassOver(
-    std::string_view rest, std::optional<KeywordTable::Match> match) const {
-  while (match && PassesOver(rest, *match)) {
+    std::string_view rest, std::optional<KeywordTable::Match> match, bool carrying) {
+  while (match && PassesOver(rest, match->position, match->line, carrying)) {
+    keywords_.LinesAt(rest, match->position, candidates_);
+    constexpr std::size_t kNoMatch = static_cast<std::size_t>(-1);
+    std::size_t other = kNoMatch;
+    for (const std::size_t line : candidates_) {
+      if (line < other && !PassesOver(rest, match->position, line, carrying)) other = line;
+    }
+    if (other != kNoMatch) return KeywordTable::Match{match->position, other};
     const std::size_t next = match->position + CharLengthAt(rest, match->position);
     match = keywords_.FindFirst(rest.substr(next));
     if (match) match->position += next;
@@ -108,11 +121,23 @@ std::optional<KeywordTable::Match> AddressConverter::PassOver(
   return match;
 }
 
-bool AddressConverter::PassesOver(std::string_view rest, const KeywordTable::Match& match) const {
-  const KeywordLine& line = keywords_.Lines()[match.line];
-  if (line.kind != kkAfterNumber) return false;
+bool AddressConverter::PassesOver(std::string_view rest, std::size_t position,
+                                  std::size_t lineIndex, bool carrying) const {
+  const KeywordLine& line = keywords_.Lines()[lineIndex];
+  const std::string_view before = rest.substr(0, position);
+  switch (line.kind) {
+    case kkTermAfter:
+    case kkTermBefore:
+    case kkNumbered:
+    case kkJoining:
+      return !carrying && Trimmed(before).empty() &&
+             line.term.find_first_of(" ,") == std::string_view::npos;
+    case kkAfterNumber:
+      break;
+    default:
+      return false;
+  }
   // A number of digits or numerals: a letter alone (A楼) names a building.
-  const std::string_view before = rest.substr(0, match.position);
   const auto number = detail::FindTrailingNumber(before);
   if (!number) return true;
   if (!number->digits.empty()) return false;
@@ -161,9 +186,11 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
     const std::string_view rest = address.substr(begin, end - begin);
     const std::size_t firstPiece = pieces_.size();
     std::size_t termPiece = kNone;
-    const auto match = PassOver(rest, lookahead_.begin == begin && lookahead_.end == end
-                                          ? lookahead_.match
-                                          : keywords_.FindFirst(rest));
+    const auto match =
+        PassOver(rest,
+                 lookahead_.begin == begin && lookahead_.end == end ? lookahead_.match
+                                                                    : keywords_.FindFirst(rest),
+                 carriedLine != kNone);
     lookahead_.begin = kNone;
     if (!match) {
       const std::size_t pieceStart = size_;
@@ -197,10 +224,11 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
             // Tianfu Avenue.
             if (carried != kNone) {
               AppendCarriedName(keywords_.Lines()[carried], rest.substr(0, match->position));
-            } else {
+              AppendBlank();
+            } else if (!Trimmed(before).empty()) {
               AppendPinyin(before);
+              AppendBlank();
             }
-            AppendBlank();
             AppendBytes(Trimmed(line.term.substr(comma + 1)));
             EndPart(pieceStart);
             termPiece = firstPiece;
@@ -223,12 +251,16 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           }
           [[fallthrough]];  // otherwise as kkTermAfter
         case kkTermAfter:
+          // With nothing in front, the term alone: a designator of one word
+          // was passed over (PassesOver), so this is a name of its own
+          // (中关村大街 Zhongguancun Street).
           if (carried != kNone) {
             AppendCarriedName(keywords_.Lines()[carried], rest.substr(0, match->position));
-          } else {
+            AppendBlank();
+          } else if (!Trimmed(before).empty()) {
             AppendPinyin(before);
+            AppendBlank();
           }
-          AppendBlank();
           AppendBytes(line.term);
           EndPart(pieceStart);
           termPiece = firstPiece;
@@ -252,8 +284,10 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           [[fallthrough]];  // without a number, as kkTermBefore
         case kkTermBefore:
           AppendBytes(line.term);
-          AppendBlank();
-          AppendPinyin(before);
+          if (!Trimmed(before).empty()) {
+            AppendBlank();
+            AppendPinyin(before);
+          }
           EndPart(pieceStart);
           termPiece = firstPiece;
           break;
@@ -263,8 +297,9 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
                                        address, begin + match->position + line.keyword.size(), end)
                                  : std::nullopt;
               designator &&
-              (afterNumber || (designator->position == 0 &&
-                               keywords_.Lines()[designator->line].kind == kkJoining))) {
+              (afterNumber ||
+               (designator->position == 0 &&
+                (keywords_.Lines()[designator->line].kind == kkJoining || IsOneWord(line.term))))) {
             carriedLine = match->line;
             carriedFrom = begin + match->position;
             break;

@@ -75,12 +75,19 @@ class AddressConverter {
   std::optional<KeywordTable::Match> NameDesignatorAfter(std::string_view address, std::size_t from,
                                                          std::size_t end);
   // The winner of a pass over `rest`, from `match`, its first keyword: a
-  // keyword that does not count where it stands (PassesOver) is passed over,
-  // and the scan goes on from its second character.
+  // keyword that does not count where it stands (PassesOver) gives way to
+  // the earliest other line that begins there and counts, or else the scan
+  // goes on from the next character. `carrying`: a name waits for the
+  // designator at the front of `rest`.
   std::optional<KeywordTable::Match> PassOver(std::string_view rest,
-                                              std::optional<KeywordTable::Match> match) const;
-  // A kind-9 keyword counts only right after a number.
-  bool PassesOver(std::string_view rest, const KeywordTable::Match& match) const;
+                                              std::optional<KeywordTable::Match> match,
+                                              bool carrying);
+  // Whether `line` does not count at `position` of `rest`: a kind-9
+  // keyword with no number before it, and a designator of one word with
+  // nothing before it, which begins the name that follows (苑义东路,
+  // 街道口) instead of standing bare.
+  bool PassesOver(std::string_view rest, std::size_t position, std::size_t line,
+                  bool carrying) const;
   void EndPart(std::size_t start) { pieces_.emplace_back(start, size_ - start); }
 
   const KeywordTable& keywords_;
@@ -97,6 +104,7 @@ class AddressConverter {
     std::size_t end = 0;
   };
   Lookahead lookahead_;
+  std::vector<std::size_t> candidates_;  // PassOver's lines at one position
 };
 
 }  // namespace addr2en

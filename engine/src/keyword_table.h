@@ -83,6 +83,11 @@ class KeywordTable {
   // character start only the keywords that begin with its bytes.
   std::optional<Match> FindFirst(std::string_view rest) const;
 
+  // Every keyword that begins at `at` in `rest` (a character start before
+  // its last byte), each by its earliest line, shortest keyword first: the
+  // lines that could win a pass at `at`. Replaces the contents of `lines`.
+  void LinesAt(std::string_view rest, std::size_t at, std::vector<std::size_t>& lines) const;
+
   // The earliest line whose keyword is exactly `keyword`, if any.
   std::optional<std::size_t> LineOf(std::string_view keyword) const;
 

@@ -344,23 +344,48 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     parsed.reserve(keyLines.size());
     for (const std::string& line : keyLines) parsed.push_back(Parse(line));
     // A kind-9 keyword counts only after a number with a digit (or
-    // numerals); elsewhere the scan goes on from its next character.
-    std::size_t best = 0;
-    const Parsed* chosen = nullptr;
-    for (std::size_t from = 0;;) {
-      std::tie(best, chosen) = firstMatch(rest.substr(from), parsed);
-      best += from;
-      if (chosen == nullptr || chosen->kind != 9) break;
-      const std::string before = rest.substr(0, best - 1);
+    // numerals), and a one-word designator (kinds 1, 2, 4, 7) only with
+    // text before it, unless a carried name waits for it. One that does not
+    // count gives way to the earliest line beginning at the same byte that
+    // does; without one, the scan goes on from the next character.
+    const auto counts = [&](const Parsed& p, std::size_t at) {
+      const std::string before = rest.substr(0, at);
+      if (p.kind == 1 || p.kind == 2 || p.kind == 4 || p.kind == 7) {
+        return carried.has_value() || !Trim(before).empty() ||
+               p.term.find_first_of(" ,") != std::string::npos;
+      }
+      if (p.kind != 9) return true;
       const auto n = TrailingNumber(before);
       bool hasDigit = n && !n->digits.empty();
       if (n && !hasDigit) {
-        for (const auto& [at, ch] : Characters(before.substr(n->start, n->end - n->start))) {
+        for (const auto& [unused, ch] : Characters(before.substr(n->start, n->end - n->start))) {
           hasDigit = hasDigit || IsAsciiDigit(ch) || IsWideDigit(ch);
         }
       }
-      if (hasDigit) break;
-      const std::vector<bool> starts = Boundaries(rest);
+      return hasDigit;
+    };
+    std::size_t best = 0;
+    const Parsed* chosen = nullptr;
+    const std::vector<bool> starts = Boundaries(rest);
+    for (std::size_t from = 0;;) {
+      std::tie(best, chosen) = firstMatch(rest.substr(from), parsed);
+      best += from;
+      if (chosen == nullptr || counts(*chosen, best - 1)) break;
+      const Parsed* other = nullptr;
+      for (const Parsed& p : parsed) {
+        const auto earliest = std::find_if(parsed.begin(), parsed.end(),
+                                           [&](const Parsed& q) { return q.keyword == p.keyword; });
+        if (other == nullptr && &*earliest == &p && !p.keyword.empty() &&
+            best - 1 + p.keyword.size() < rest.size() + 1 &&
+            rest.compare(best - 1, p.keyword.size(), p.keyword) == 0 &&
+            starts[best - 1 + p.keyword.size()] && counts(p, best - 1)) {
+          other = &p;
+        }
+      }
+      if (other != nullptr) {
+        chosen = other;
+        break;
+      }
       from = best;  // best is 1-based: the byte after the keyword's first
       while (!starts[from]) ++from;
     }
@@ -386,6 +411,15 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       }
       const bool hasCarried = carried.has_value();
       carried.reset();
+      // With nothing in front (a designator of one word there was passed
+      // over), a term stands alone.
+      const bool bare = !hasCarried && Trim(before).empty();
+      const auto named = [&](const std::string& designator) {
+        return bare ? designator : (hasCarried ? name : spell(before)) + " " + designator;
+      };
+      const auto numbered = [&](const std::string& designator) {
+        return bare ? designator : designator + " " + spell(before);
+      };
       const std::string after = rest.substr(best - 1 + chosen->keyword.size());
       const std::string& term = chosen->term;
       switch (chosen->kind) {
@@ -397,8 +431,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
             // The term's last part designates the name in front; the parts
             // before it are smaller units.
             parts.push_back({Trim(term.substr(0, comma))});
-            parts.push_back(
-                {(hasCarried ? name : spell(before)) + " " + Trim(term.substr(comma + 1)), true});
+            parts.push_back({named(Trim(term.substr(comma + 1))), true});
             break;
           }
           // A name of one Chinese character (after leading blanks) takes
@@ -430,21 +463,24 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
             parts.push_back({spell(before + keyword.substr(0, joined)) + " " + designator, true});
             break;
           }
-          parts.push_back({(hasCarried ? name : spell(before)) + " " + term, true});
+          parts.push_back({named(term), true});
           break;
         }
         case 1:
-          parts.push_back({(hasCarried ? name : spell(before)) + " " + term, true});
+          parts.push_back({named(term), true});
           break;
         case 2:
-          parts.push_back({term + " " + spell(before), true});
+          parts.push_back({numbered(term), true});
           break;
         case 3:
           if (before.empty() && !after.empty() && static_cast<unsigned char>(after[0]) > 0x20 &&
               after[0] != ',') {
             const auto [nextAt, next] = firstMatch(after, parsed);
             if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
-                (afterNumber || (nextAt == 1 && next->kind == 7))) {
+                (afterNumber ||
+                 (nextAt == 1 &&
+                  (next->kind == 7 || (!chosen->term.empty() &&
+                                       chosen->term.find_first_of(" ,") == std::string::npos))))) {
               carried = *chosen;
               break;
             }
@@ -464,7 +500,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
                  true});
             ownPart(before.substr(0, n->start));
           } else {
-            parts.push_back({term + " " + spell(before), true});
+            parts.push_back({numbered(term), true});
           }
           break;
         case 5:

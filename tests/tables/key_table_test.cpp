@@ -75,7 +75,7 @@ constexpr Case kTellingCases[] = {
     {"江苏省南京市中山东路１８号", "No. 18,Zhongshan East Road,Nanjing City,Jiangsu Province"},
     // Numbered street, zone and a city name with an apostrophe.
     {"陕西省西安市高新区科技二路６５号",
-     "No. 65,Keji 2nd Road, High-tech Zone,Xi'an City,Shaanxi Province"},
+     "No. 65,Keji 2nd Road,High-tech Zone,Xi'an City,Shaanxi Province"},
     // Building, unit and room inside a compound whose name ends in 里.
     {"北京市朝阳区安贞西里5号楼2单元301室",
      "Room 301,Unit 2,Building 5,Anzhen Xili,Chaoyang District,Beijing"},
@@ -91,10 +91,10 @@ constexpr Case kTellingCases[] = {
     // 村 and 街 inside the names of larger units; a common word ending in
     // such a character is spelled whole, and its bare line gives way to the
     // longer line of a village committee.
-    {"北京市海淀区中关村大街", " Zhongguancun Street,Haidian District,Beijing"},
-    {"北京市海淀区中关村南大街33号", "No. 33, Zhongguancun South Street,Haidian District,Beijing"},
-    {"上海市长宁区花园路18号", "No. 18, Huayuan Road,Changning District,Shanghai"},
-    {"上海市奉贤区新村村委会", " Xin Village Committee,Fengxian District,Shanghai"},
+    {"北京市海淀区中关村大街", "Zhongguancun Street,Haidian District,Beijing"},
+    {"北京市海淀区中关村南大街33号", "No. 33,Zhongguancun South Street,Haidian District,Beijing"},
+    {"上海市长宁区花园路18号", "No. 18,Huayuan Road,Changning District,Shanghai"},
+    {"上海市奉贤区新村村委会", "Xin Village Committee,Fengxian District,Shanghai"},
     {"甘肃省兰州市城关区西北新村1号",
      "No. 1,Xibei Xincun,Chengguan District,Lanzhou City,Gansu Province"},
     {"北京市房山区阎村镇", "Yancun Town,Fangshan District,Beijing"},
@@ -104,7 +104,7 @@ constexpr Case kTellingCases[] = {
      "Shiqiao Subdistrict,Panyu District,Guangzhou City,Guangdong Province"},
     // A subdistrict named after a direction is no street.
     {"浙江省金华市婺城区城东街道",
-     " Chengdong Subdistrict,Wucheng District,Jinhua City,Zhejiang Province"},
+     "Chengdong Subdistrict,Wucheng District,Jinhua City,Zhejiang Province"},
     // A direction in front of 大道 ends the name.
     {"广东省深圳市福田区深南大道",
      "Shennan Avenue,Futian District,Shenzhen City,Guangdong Province"},
@@ -182,7 +182,7 @@ constexpr Case kNumbersAndTheirDesignators[] = {
     {"深圳市龙岗区坂田街道万科四季花城21栋2单元502",
      "502,Unit 2,Building 21,Wankesijihuacheng,Bantian Subdistrict,Longgang District,Shenzhen "
      "City"},
-    {"深圳市南山区科技园R2-B栋", "Building R2-B, Science Park,Nanshan District,Shenzhen City"},
+    {"深圳市南山区科技园R2-B栋", "Building R2-B,Science Park,Nanshan District,Shenzhen City"},
     {"深圳市南山区丽景花园5#302", "302,Building 5,Lijing Huayuan,Nanshan District,Shenzhen City"},
     {"上海市徐汇区漕溪北路１２号Ａ座３０５室",
      "Room 305,Block A,No. 12,Caoxi North Road,Xuhui District,Shanghai"},
@@ -303,7 +303,7 @@ constexpr Case kOneCharacterNames[] = {
     {"广州市越秀区中山四路42号", "No. 42,Zhongshan 4th Road,Yuexiu District,Guangzhou City"},
     {"安徽省黄山市黟县宏村镇宏村",
      "Hongcun Village,Hongcun Town,Yi County,Huangshan City,Anhui Province"},
-    {"新疆石河子市北四路221号", "No. 221, North 4th Road,Shihezi City,Xinjiang"},
+    {"新疆石河子市北四路221号", "No. 221,North 4th Road,Shihezi City,Xinjiang"},
 };
 
 // After a house number, a place name glued to a building's name begins it.
