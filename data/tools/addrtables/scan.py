@@ -13,6 +13,16 @@ def ends_in_number(text):
     return bool(text) and (text[-1] in NUMERALS or text[-1].isdigit())
 
 
+def counts(entry, before):
+    """Whether ENTRY's keyword counts after BEFORE: a kind-9 keyword only
+    after a number; where it does not, the engine passes over it. (The
+    engine also passes over a designator of one word with nothing before
+    it; the names generated here always have text there.)"""
+    if entry.kind == "9":
+        return ends_in_number(before)
+    return True
+
+
 class Scanner:
     """The engine's choice of keywords: the keyword that begins first in what
     is left wins, whatever its length; at an equal start the earlier line."""
@@ -31,10 +41,9 @@ class Scanner:
             for start in range(len(text)):
                 for length in self.lengths:
                     found = self.first.get(text[start:start + length])
-                    if found and (best is None or found[0] < best[0]):
+                    if found and counts(found[1], text[:start]) and (
+                            best is None or found[0] < best[0]):
                         best = found
-                if best and best[1].kind == "9" and not ends_in_number(text[:start]):
-                    best = None  # passed over: part of a name here
                 if best:
                     entry = best[1]
                     out.append((text[:start], entry))
