@@ -481,7 +481,8 @@
     head.appendChild(row(withEnglish(pad(info.columns.slice()), 'EN'), 'th'));
     info.preview.forEach((cells, i) => {
       const english = result ? result.english[i] : '';
-      body.appendChild(row(withEnglish(pad(cells), english), 'td'));
+      const tr = body.appendChild(row(withEnglish(pad(cells), english), 'td'));
+      if (i === 0 && order.header) tr.className = 'headers';
     });
     $('order-preview-caption').textContent = text('orderPreview', info.preview.length, info.rows);
   }
