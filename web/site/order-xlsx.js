@@ -141,7 +141,7 @@
 
   const ENTITIES = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" };
   const decodeXml = (text) =>
-    text.replace(/&(?:#x([0-9a-fA-F]+)|#(\d+)|(amp|lt|gt|quot|apos));/g, (m, hex, dec, name) =>
+    !text.includes('&') ? text : text.replace(/&(?:#x([0-9a-fA-F]+)|#(\d+)|(amp|lt|gt|quot|apos));/g, (m, hex, dec, name) =>
       hex ? String.fromCodePoint(parseInt(hex, 16)) : dec ? String.fromCodePoint(Number(dec)) : ENTITIES[name]);
   const escapeXml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
   const escapeAttribute = (text) => escapeXml(text).replace(/"/g, '&quot;');
@@ -152,7 +152,7 @@
       text.replace(/_(?=x[0-9A-Fa-f]{4}_)|[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g,
         (c) => '_x' + c.charCodeAt(0).toString(16).toUpperCase().padStart(4, '0') + '_'),
     );
-  const unescapeCellText = (text) => text.replace(/_x([0-9A-Fa-f]{4})_/g, (m, hex) => String.fromCharCode(parseInt(hex, 16)));
+  const unescapeCellText = (text) => !text.includes('_x') ? text : text.replace(/_x([0-9A-Fa-f]{4})_/g, (m, hex) => String.fromCharCode(parseInt(hex, 16)));
 
   function attributes(tag) {
     const found = {};
@@ -162,10 +162,15 @@
 
   // The text of a string item or inline string: its runs, without the
   // phonetic guides.
+  const stringPatterns = new Map(); // by prefix: made once, used for every string
   function stringText(xml, p) {
-    const plain = xml.replace(new RegExp(`<${p}rPh\\b[\\s\\S]*?</${p}rPh>`, 'g'), '');
+    if (!stringPatterns.has(p)) {
+      stringPatterns.set(p, { guide: new RegExp(`<${p}rPh\\b[\\s\\S]*?</${p}rPh>`, 'g'), run: new RegExp(`<${p}t(?:\\s[^>]*)?>([\\s\\S]*?)</${p}t>`, 'g') });
+    }
+    const { guide, run } = stringPatterns.get(p);
+    const plain = xml.includes('rPh') ? xml.replace(guide, '') : xml;
     let text = '';
-    for (const m of plain.matchAll(new RegExp(`<${p}t(?:\\s[^>]*)?>([\\s\\S]*?)</${p}t>`, 'g'))) text += m[1];
+    for (const m of plain.matchAll(run)) text += m[1];
     return unescapeCellText(decodeXml(text));
   }
 
@@ -209,7 +214,11 @@
       throw new FileProblem(`${name} cannot be read as an .xlsx workbook (${failure.message}). Open it in Excel, save it as "Excel Workbook (.xlsx)" and open that file.`);
     }
     const notWorkbook = () => new FileProblem(`${name} is a ZIP file but no .xlsx workbook. Save it from Excel as "Excel Workbook (.xlsx)", or as CSV, and open that file.`);
-    const text = (path) => (files[path] ? decoder.decode(files[path]) : null);
+    const texts = new Map();
+    const text = (path) => {
+      if (!texts.has(path)) texts.set(path, files[path] ? decoder.decode(files[path]) : null);
+      return texts.get(path);
+    };
     const relationships = (part) => {
       const xml = text(folderOf(part) + '_rels/' + part.slice(part.lastIndexOf('/') + 1) + '.rels') || '';
       return Array.from(xml.matchAll(/<(?:\w+:)?Relationship\b[^>]*>/g), (m) => {
@@ -349,7 +358,7 @@
           const xml = changed[path];
           out[path] = xml === undefined || xml === text(path) ? data : encoder.encode(xml);
         }
-        return new Blob([fflate.zipSync(out, { level: 6 })], { type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' });
+        return new Blob([fflate.zipSync(out, { level: 1 })], { type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' });
       },
       outputName: name.replace(/(\.[^.]*)?$/, '-en.xlsx'),
     };

@@ -570,12 +570,11 @@
       showError(message.message);
       return;
     }
-    const english = converted.header ? message.english.slice(1) : message.english;
-    batchResult = english.join('\n') + '\n';
+    batchResult = message.text;
     batchDownload = { file: message.file, name: message.name };
     endBatch();
     if (order === converted) {
-      order.result = { english: message.english };
+      order.result = { english: message.preview };
       showOrder();
     }
     $('batch-status').textContent = text('orderDone', message.rows, seconds, message.name);

@@ -13,8 +13,9 @@
 //               {type: 'progress', id, done, total}  lines done so far
 //               {type: 'batch-done', id, ok, text | message, lines}
 //               {type: 'table-opened', id, ok, table | message}  table: OrderFile.describe
-//               {type: 'table-done', id, ok, file, name, english, rows | message}
-//                 file: a Blob; english: the new column's text, row by row
+//               {type: 'table-done', id, ok, file, name, preview, text, rows | message}
+//                 file: a Blob; preview: the new column's first rows;
+//                 text: the new column below the headers, a line each
 //               {type: 'cancelled', id}
 //               {type: 'table-set', name}
 'use strict';
@@ -160,9 +161,11 @@ function runTableChunk(current) {
   } else {
     const decoder = new TextDecoder(current.table.gb18030 ? 'gb18030' : 'utf-8');
     const english = current.job.english.map((bytes) => (bytes ? decoder.decode(bytes) : ''));
+    // One string crosses to the page's thread far quicker than many.
+    const text = english.slice(current.header ? 1 : 0).join('\n') + '\n';
     try {
       const file = current.job.file();
-      postMessage({ type: 'table-done', id: current.id, ok: true, file, name: current.table.outputName, english, rows: total });
+      postMessage({ type: 'table-done', id: current.id, ok: true, file, name: current.table.outputName, preview: english.slice(0, PREVIEW_ROWS), text, rows: total });
     } catch (failure) {
       postMessage({ type: 'table-done', id: current.id, ok: false, message: failure.message || String(failure) });
     }
@@ -201,7 +204,7 @@ function handle(message) {
         postMessage({ type: 'batch-done', id: message.id, ok: false, message: failure.message });
         break;
       }
-      batch = { id: message.id, job, table, cancelled: false };
+      batch = { id: message.id, job, table, header: message.header, cancelled: false };
       postMessage({ type: 'progress', id: message.id, done: job.next(), total: job.total });
       setTimeout(runTableChunk, 0, batch);
       break;
