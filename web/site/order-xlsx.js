@@ -360,7 +360,7 @@
         }
         return new Blob([fflate.zipSync(out, { level: 1 })], { type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' });
       },
-      outputName: name.replace(/(\.[^.]*)?$/, '-en.xlsx'),
+      outputName: name.replace(/(\.[^.]*)?$/, (extension) => '-en' + (extension || '.xlsx')),
     };
   }
 
