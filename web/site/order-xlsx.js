@@ -235,10 +235,11 @@
     const sheets = Array.from(workbookXml.matchAll(/<(?:\w+:)?sheet\b[^>]*>/g), (m) => {
       const a = attributes(m[0]);
       const rel = workbookRels.find((r) => r.id === (a['r:id'] || Object.entries(a).find(([k]) => k.endsWith(':id'))?.[1]));
-      return { name: a.name, id: a.sheetId, path: rel && rel.path };
+      return { name: a.name, id: a.sheetId, path: rel && rel.path, worksheet: Boolean(rel && rel.type.endsWith('/worksheet')) };
     }).filter((sheet) => sheet.path && files[sheet.path]);
-    if (!sheets.length) throw notWorkbook();
-    const sheet = sheets[0];
+    // The first sheet of cells (a chart sheet has none).
+    const sheet = sheets.find((s) => s.worksheet);
+    if (!sheet) throw notWorkbook();
     const sheetXml = text(sheet.path);
     const p = prefixOf(sheetXml, 'worksheet');
 
@@ -332,7 +333,7 @@
         for (const rel of relationships(sheet.path)) {
           const xml = rel.path && text(rel.path);
           if (!xml) continue;
-          if (rel.type.endsWith('/table')) changed[rel.path] = writeTable(xml, at, english[0]);
+          if (rel.type.endsWith('/table')) changed[rel.path] = writeTable(xml, at, (number) => english[rows.findIndex((row) => row.number === number)]);
           else if (/\/(comments|threadedComment)$/.test(rel.type)) changed[rel.path] = xml.replace(/(\sref=")([^"]*)"/g, (m, head, refs) => head + shiftRefs(refs, at) + '"');
           else if (rel.type.endsWith('/vmlDrawing')) changed[rel.path] = writeVml(xml, at);
           else if (rel.type.endsWith('/drawing')) changed[rel.path] = xml.replace(/<((?:\w+:)?)col>(\d+)<\/\1col>/g, (m, q, n) => (Number(n) >= at ? `<${q}col>${Number(n) + 1}</${q}col>` : m));
@@ -463,17 +464,20 @@
   }
 
   // A table of the sheet: its range moved or widened; a new column inside
-  // it gets its own entry, named as its header cell.
-  function writeTable(xml, at, header) {
-    const range = /<(?:\w+:)?table\b[^>]*?\sref="([A-Za-z]+)\d+:([A-Za-z]+)\d+"/.exec(xml);
+  // it gets its own entry, named as its cell in the table's header row
+  // (`added(row number)`: that cell's text as UTF-8 bytes, or nothing).
+  function writeTable(xml, at, added) {
+    const tag = /<(?:\w+:)?table\b[^>]*>/.exec(xml);
+    const range = tag && /\sref="([A-Za-z]+)(\d+):([A-Za-z]+)\d+"/.exec(tag[0]);
     let out = shiftFilterColumns(xml, at).replace(/(\s(?:ref|sqref)=")([^"]*)"/g, (m, head, refs) => head + shiftRefs(refs, at) + '"');
     if (!range) return out;
     const first = columnIndex(range[1]);
-    const last = columnIndex(range[2]);
+    const last = columnIndex(range[3]);
+    const header = /\sheaderRowCount="0"/.test(tag[0]) ? null : added(Number(range[2]));
     if (!(first < at && at <= last)) return out;
     const ids = Array.from(out.matchAll(/<(?:\w+:)?tableColumn\b[^>]*?\sid="(\d+)"/g), (m) => Number(m[1]));
     const names = new Set(Array.from(out.matchAll(/<(?:\w+:)?tableColumn\b[^>]*?\sname="([^"]*)"/g), (m) => decodeXml(m[1]).toLowerCase()));
-    let name = header ? decoder.decode(header) : 'Column';
+    let name = header && header.length ? decoder.decode(header) : 'Column';
     for (let n = 2; names.has(name.toLowerCase()); n++) name = name.replace(/\d*$/, String(n));
     let seen = 0;
     out = out.replace(/<((?:\w+:)?)tableColumn\b(?:[^>]*?\/>|[\s\S]*?<\/\1tableColumn>)/g, (column, q) => {

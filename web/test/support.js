@@ -125,7 +125,10 @@ function expectedOrderWorkbook(before) {
   Object.assign(cells.I7, { value: '=SUM(J2:J5)' });
   orders.cells = cells;
   orders.widths = { G: 36, H: 36, I: 14, J: 11 };
-  orders.filter = 'A1:K5';
+  const table = orders.tables.OrderTable;
+  table.ref = 'A1:K5';
+  table.columns.splice(7, 0, 'English address');
+  table.filtered = [8];
   orders.validations = ['J2:J5 0'];
   orders.conditional = ['J2:J5'];
   const summary = expected.sheets[1];

@@ -9,6 +9,7 @@
 
 import json
 import sys
+import zipfile
 
 import openpyxl
 from openpyxl.comments import Comment
@@ -17,6 +18,7 @@ from openpyxl.styles import Alignment, Font, PatternFill
 from openpyxl.utils import get_column_letter
 from openpyxl.workbook.defined_name import DefinedName
 from openpyxl.worksheet.datavalidation import DataValidation
+from openpyxl.worksheet.table import Table
 
 ORDERS = [
     ["订单号", "收货人", "电话", "省", "市", "区", "详细地址", "备注", "金额", "合计"],
@@ -45,7 +47,7 @@ def make(path):
     orders["A7"] = "共 4 单"
     orders["H7"] = "=SUM(I2:I5)"
     orders.freeze_panes = "B2"
-    orders.auto_filter.ref = "A1:J5"
+    orders.add_table(Table(displayName="OrderTable", ref="A1:J5"))
     orders["H2"].comment = Comment("客户要求", "客服")
     check = DataValidation(type="decimal", operator="greaterThan", formula1="0")
     check.add("I2:I5")
@@ -61,6 +63,18 @@ def make(path):
     summary["C3"] = "Orders!H2 stays text"
     workbook.defined_names.append(DefinedName("Amounts", attr_text="Orders!$I$2:$I$5"))
     workbook.save(path)
+
+    # The table filtered on its 备注 column, which openpyxl does not write.
+    with zipfile.ZipFile(path) as package:
+        parts = [(info, package.read(info)) for info in package.infolist()]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+        for info, data in parts:
+            if info.filename == "xl/tables/table1.xml":
+                data = data.replace(
+                    b'<autoFilter ref="A1:J5"/>',
+                    '<autoFilter ref="A1:J5"><filterColumn colId="7"><filters><filter val="放门口"/></filters></filterColumn></autoFilter>'.encode(),
+                )
+            package.writestr(info, data)
 
 
 def color(value):
@@ -98,6 +112,14 @@ def dump(path):
             "merged": sorted(str(r) for r in sheet.merged_cells.ranges),
             "freeze": sheet.freeze_panes,
             "filter": sheet.auto_filter.ref,
+            "tables": {
+                table.name: {
+                    "ref": table.ref,
+                    "columns": [column.name for column in table.tableColumns],
+                    "filtered": [column.colId for column in table.autoFilter.filterColumn] if table.autoFilter else [],
+                }
+                for table in sheet.tables.values()
+            },
             "validations": sorted(str(v.sqref) + " " + str(v.formula1) for v in sheet.data_validations.dataValidation),
             "conditional": sorted(str(r.sqref) for r in sheet.conditional_formatting),
         })
