@@ -177,3 +177,42 @@ test('an .xlsx workbook comes back with the English column and everything else a
     if (before[part]) assert.deepEqual(Buffer.from(after[part]), Buffer.from(before[part]), part);
   }
 });
+
+test('an .xlsx package as other writers make it: prefixed elements, implicit row and cell places, rich text', async (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'addr2en-orders-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const main = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main';
+  const rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships';
+  const inline = (text) => `<x:c t="inlineStr"><x:is><x:t xml:space="preserve">${text}</x:t></x:is></x:c>`;
+  const parts = {
+    '[Content_Types].xml': '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">' +
+      '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/>' +
+      '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>' +
+      '<Override PartName="/xl/worksheets/data.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>' +
+      '<Override PartName="/xl/strings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>',
+    '_rels/.rels': `<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="r1" Type="${rel}/officeDocument" Target="/xl/workbook.xml"/></Relationships>`,
+    'xl/workbook.xml': `<?xml version="1.0" encoding="UTF-8"?><x:workbook xmlns:x="${main}" xmlns:r="${rel}"><x:sheets><x:sheet name="Data" sheetId="3" r:id="d"/></x:sheets></x:workbook>`,
+    'xl/_rels/workbook.xml.rels': '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">' +
+      `<Relationship Id="d" Type="${rel}/worksheet" Target="worksheets/data.xml"/><Relationship Id="s" Type="${rel}/sharedStrings" Target="strings.xml"/></Relationships>`,
+    'xl/strings.xml': `<?xml version="1.0" encoding="UTF-8"?><x:sst xmlns:x="${main}"><x:si><x:t>收货地址</x:t></x:si>` +
+      '<x:si><x:r><x:t>北京市</x:t></x:r><x:r><x:t>海淀区</x:t></x:r><x:rPh sb="0" eb="1"><x:t>ペキン</x:t></x:rPh></x:si></x:sst>',
+    'xl/worksheets/data.xml': `<?xml version="1.0" encoding="UTF-8"?><x:worksheet xmlns:x="${main}"><x:sheetData>` +
+      `<x:row spans="1:3">${inline('Name')}<x:c t="s"><x:v>0</x:v></x:c>${inline('Paid')}</x:row>` +
+      `<x:row spans="1:3">${inline('Ann')}<x:c t="s"><x:v>1</x:v></x:c><x:c t="b"><x:v>1</x:v></x:c></x:row>` +
+      '<x:row r="4"/>' +
+      `<x:row><x:c r="A5" t="inlineStr"><x:is><x:r><x:t>Bob</x:t></x:r><x:r><x:t xml:space="preserve"> &amp; co</x:t></x:r></x:is></x:c>${inline('上海市\n黄浦区')}<x:c><x:v>12.5</x:v></x:c></x:row>` +
+      '</x:sheetData></x:worksheet>',
+  };
+  const input = globalThis.fflate.zipSync(Object.fromEntries(Object.entries(parts).map(([name, text]) => [name, Buffer.from(text)])));
+  const { info, bytes } = await convertFile('export.xlsx', input);
+  assert.deepEqual(info.preview, [['Name', '收货地址', 'Paid'], ['Ann', '北京市海淀区', 'TRUE'], [], ['Bob & co', '上海市\n黄浦区', '12.5']]);
+  assert.deepEqual(info.suggested, [1]);
+  const output = path.join(dir, 'export-en.xlsx');
+  fs.writeFileSync(output, bytes);
+  const values = Object.fromEntries(Object.entries(readWorkbook(output).sheets[0].cells).map(([ref, cell]) => [ref, cell.value]));
+  assert.deepEqual(values, {
+    A1: 'Name', B1: '收货地址', C1: 'English address', D1: 'Paid',
+    A2: 'Ann', B2: '北京市海淀区', C2: englishOfAddress('北京市海淀区'), D2: true,
+    A5: 'Bob & co', B5: '上海市\n黄浦区', C5: englishOfAddress('上海市\n黄浦区'), D5: 12.5,
+  });
+});
