@@ -360,6 +360,38 @@ test('the page in Chromium', async (t) => {
     await page.close();
   });
 
+  await t.test('an .xlsx file opened once opens and converts again with the server gone', async () => {
+    const input = path.join(downloads, 'offline.xlsx');
+    makeOrderWorkbook(input);
+    const ownServer = await serveSite();
+    const ownOrigin = `http://127.0.0.1:${ownServer.address().port}`;
+    const page = await browser.newPage();
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    const openOrderFile = async () => {
+      await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+      await page.click('#tab-batch');
+      await (await page.$('#batch-file')).uploadFile(input);
+      await page.waitForSelector('#order-view:not([hidden])');
+    };
+    await page.goto(`${ownOrigin}/index.html`, { waitUntil: 'load' });
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+    // From now on the offline worker answers the page's requests, and
+    // stores the order files' code when it is first asked for.
+    await page.reload({ waitUntil: 'load' });
+    await openOrderFile();
+    await new Promise((resolve) => {
+      ownServer.close(resolve);
+      ownServer.closeAllConnections();
+    });
+
+    await page.reload({ waitUntil: 'load' });
+    await openOrderFile();
+    await page.click('#batch-convert');
+    await page.waitForFunction(() => !document.getElementById('batch-download').disabled, { timeout: 60000 });
+    assert.equal(await page.$eval('#order-preview tbody .added', (cell) => cell.textContent), 'English address');
+    await page.close();
+  });
+
   await t.test('nothing is requested from another host, and no script fails', () => {
     const elsewhere = requested.filter((url) => !url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:'));
     assert.deepEqual(elsewhere, []);
