@@ -489,6 +489,8 @@
     $('order-preview-caption').textContent = text('orderPreview', info.preview.length, info.rows);
   }
 
+  const orderChoice = (o) => JSON.stringify([Array.from(o.columns).sort((a, b) => a - b), o.header]);
+
   $('order-header').addEventListener('change', () => {
     if (!order) return;
     order.header = $('order-header').checked;
@@ -519,6 +521,7 @@
     currentBatch.fileName = batchFile ? batchFile.name : '';
     if (order) {
       currentBatch.order = order;
+      currentBatch.choice = orderChoice(order);
       worker.postMessage({ type: 'convert-table', id, columns: Array.from(order.columns), header: order.header });
       return;
     }
@@ -566,6 +569,7 @@
   function finishOrder(message) {
     const seconds = ((performance.now() - currentBatch.started) / 1000).toFixed(2);
     const converted = currentBatch.order;
+    const convertedChoice = currentBatch.choice;
     if (!message.ok) {
       endBatch();
       $('batch-status').textContent = text('batchFailed');
@@ -575,7 +579,8 @@
     batchResult = message.text;
     batchDownload = { file: message.file, name: message.name };
     endBatch();
-    if (order === converted) {
+    // The new column is shown unless the choice changed meanwhile.
+    if (order === converted && orderChoice(order) === convertedChoice) {
       order.result = { english: message.preview };
       showOrder();
     }
