@@ -39,11 +39,13 @@ struct Control {
   Alignment alignment = Alignment::kLeft;
   bool readOnly = false;  // a memo whose text can be selected and copied, not changed
   ScrollBars scrollBars = ScrollBars::kNone;
-  std::optional<unsigned> colour = {};      // the background as 0xRRGGBB; none: the system's
-  std::optional<unsigned> fontColour = {};  // the text's colour as 0xRRGGBB; none: the system's
+  // A label's or a memo's background and text colours as 0xRRGGBB; none:
+  // the system's.
+  std::optional<unsigned> colour = {};
+  std::optional<unsigned> fontColour = {};
   bool fontBold = false;
   bool transparent = false;       // a label through which the labels beneath it show
-  std::string_view picture = {};  // an image's picture, a resource of each window
+  std::string_view picture = {};  // an image's: NAME for app/resources/NAME.png, built in
 };
 
 // The window.

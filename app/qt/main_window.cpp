@@ -163,14 +163,17 @@ void TfrmMain::Create(const form::Control& control) {
     bold.setBold(true);
     made->setFont(bold);
   }
+  // A memo's text is drawn in its Text colour on its Base; a label's in
+  // WindowText on Window, which it paints only when it has a colour.
+  const bool memo = control.kind == form::Kind::kMemo;
   if (control.fontColour || control.colour) {
     QPalette palette = made->palette();
-    if (control.fontColour) palette.setColor(made->foregroundRole(), Colour(*control.fontColour));
-    // A memo's text lies on its Base colour, anything else on its own.
+    if (control.fontColour) {
+      palette.setColor(memo ? QPalette::Text : QPalette::WindowText, Colour(*control.fontColour));
+    }
     if (control.colour) {
-      palette.setColor(control.kind == form::Kind::kMemo ? QPalette::Base : made->backgroundRole(),
-                       Colour(*control.colour));
-      made->setAutoFillBackground(control.kind != form::Kind::kMemo);
+      palette.setColor(memo ? QPalette::Base : QPalette::Window, Colour(*control.colour));
+      made->setAutoFillBackground(!memo);
     }
     made->setPalette(palette);
   }
