@@ -29,12 +29,4 @@ void UseUtf8Console();
 // failed because the reader of a pipe went away.
 bool ReaderWentAway(int error);
 
-#ifdef _WIN32
-// UTF-8 of UTF-16 text. An unpaired surrogate, which Windows allows in
-// arguments and file names, is encoded like any other code point: the
-// result is then no valid UTF-8, and is refused as such where it is read,
-// instead of being changed without a word.
-std::string Utf8(std::wstring_view utf16);
-#endif
-
 }  // namespace addr2en::cli::platform

@@ -1,4 +1,4 @@
-#include "ErrorBox.h"
+#include "error_box.h"
 
 #include <QApplication>
 #include <QFile>
@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "Gb18030.h"
 #include "addr2en/errors.h"
 #include "form/form_description.h"
+#include "window_text.h"
 
-namespace addr2en::gui {
+namespace addr2en::qt {
 namespace {
 
 // `message` decoded from GB18030, but for the `length` bytes at `offset`,
@@ -77,4 +77,4 @@ void ShowErrorBox(QWidget* window, const std::exception& failure) {
   if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
-}  // namespace addr2en::gui
+}  // namespace addr2en::qt

@@ -8,7 +8,7 @@ class QWidget;
 // Where every failure of an event handler ends: a modal box with the
 // message. Qt lets no exception cross its event loop, so handlers that can
 // fail run through RunHandler, the one place that catches.
-namespace addr2en::gui {
+namespace addr2en::qt {
 
 // The application's title, the caption of the error box.
 QString ApplicationTitle();
@@ -33,4 +33,4 @@ void RunHandler(QWidget* window, Handler&& handler) {
   }
 }
 
-}  // namespace addr2en::gui
+}  // namespace addr2en::qt

@@ -11,7 +11,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
   try {
-    addr2en::win32::MainWindow frmMain(instance);
+    addr2en::win32::TfrmMain frmMain(instance);
     frmMain.Show(showCommand);
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,9 +1,35 @@
-#include "MemoText.h"
+#include "window_text.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <stdexcept>
 
-namespace addr2en::gui {
+#include "addr2en/gb18030.h"
+
+namespace addr2en::qt {
+
+std::string ToGb18030(const QString& text) {
+  QString whole = text;
+  for (qsizetype i = 0; i < whole.size(); ++i) {
+    const QChar c = whole[i];
+    if (c.isHighSurrogate() && i + 1 < whole.size() && whole[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (c.isSurrogate()) {
+      whole[i] = QChar::ReplacementCharacter;
+    }
+  }
+  const QByteArray utf8 = whole.toUtf8();
+  std::string out;
+  if (!AppendUtf8AsGb18030(std::string_view(utf8.constData(), utf8.size()), out)) {
+    throw std::runtime_error("This system cannot convert the text to GB18030");
+  }
+  return out;
+}
+
+QString FromGb18030(std::string_view bytes) {
+  const std::string utf8 = Gb18030ToUtf8(bytes);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 QString MemoText(const QPlainTextEdit& memo) {
   // toPlainText() would turn no-break spaces into blanks; the raw text keeps
@@ -41,4 +67,4 @@ void SetMemoText(QPlainTextEdit& memo, const QString& text) {
   memo.setPlainText(adjusted.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-}  // namespace addr2en::gui
+}  // namespace addr2en::qt

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Main.h"
+#include "main_window.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
   if (const int status = AnswerInformationOptions(argc, argv); status >= 0) return status;
   QApplication application(argc, argv);
   application.setWindowIcon(QIcon(QStringLiteral(":/addr2en/icon.png")));
-  addr2en::gui::TfrmMain frmMain;
+  addr2en::qt::TfrmMain frmMain;
   frmMain.show();
   return application.exec();
 }

@@ -3,17 +3,20 @@
 #include <QString>
 #include <QWidget>
 
+#include "form/form_description.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
 class QTabWidget;
 
-namespace addr2en::gui {
+namespace addr2en::qt {
 
-// The main window: a convert tab, whose button turns the Chinese address of
-// Memo1 into the English one in Memo2, and a help tab. Every control sits at
-// a fixed place, so resizing the window moves and stretches nothing.
+// The main window, made from the description of the form: a convert tab,
+// whose button turns the Chinese address of Memo1 into the English one in
+// Memo2, and a help tab. Every control sits at a fixed place, so resizing
+// the window moves and stretches nothing.
 class TfrmMain : public QWidget {
   Q_OBJECT
 
@@ -50,10 +53,14 @@ class TfrmMain : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void Create(const form::Control& control);
+  template <typename Widget>
+  Widget* Made(const form::Control& control) const;
+  void SetTabOrder();
   void CenterOnDesktop();
 
   QString tableFolder_;  // null: the folder of the executable, at each press
   bool shownBefore_ = false;
 };
 
-}  // namespace addr2en::gui
+}  // namespace addr2en::qt

@@ -1,9 +1,9 @@
-#include "../executable_dir.h"
-
 #include <filesystem>
 #include <system_error>
 
-namespace addr2en::cli {
+#include "addr2en/platform.h"
+
+namespace addr2en::platform {
 
 std::string ExecutableDir() {
   std::error_code error;
@@ -14,4 +14,4 @@ std::string ExecutableDir() {
   return dir;
 }
 
-}  // namespace addr2en::cli
+}  // namespace addr2en::platform

@@ -1,6 +1,4 @@
-#include "wide_text.h"
-
-#include <windows.h>
+#include "window_text.h"
 
 #include <stdexcept>
 
@@ -49,6 +47,21 @@ std::wstring WithCrLf(std::wstring_view text) {
     }
   }
   return out;
+}
+
+std::wstring MemoText(HWND memo) {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(memo)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(::GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void SetMemoText(HWND memo, std::wstring_view text) {
+  const std::wstring shown = WithCrLf(text);
+  if (MemoText(memo) == shown) return;
+  if (!::SetWindowTextW(memo, shown.c_str())) {
+    throw std::runtime_error("Text exceeds memo capacity");
+  }
 }
 
 }  // namespace addr2en::win32
