@@ -57,12 +57,13 @@ class SmallTables {
 };
 
 const std::vector<std::string> kPinyin = {
-    "天tian",  "心xin",  "黄huang", "浦pu",   "张zhang", "三san",   "颐yi",  "堤di",    "港gang",
-    "静jing",  "别bie",  "墅shu",   "侨qiao", "福fu",    "芳fang",  "草cao", "地di",    "西xi",
-    "康kang",  "海hai",  "淀dian",  "安an",   "二er",    "旗qi",    "延yan", "长chang", "重zhong",
-    "重chong", "尔er",   "京jing",  "邮you",  "编bian",  "上shang", "南nan", "下xia",   "九jiu",
-    "中zhong", "山shan", "宏hong",  "村cun",  "东dong",  "一yi",    "文wen", "路lu",    "大da",
-    "街jie",   "北bei",  "香xiang", "房fang", "十shi",   "百bai",   "吕lü",  "〇ling",
+    "天tian",  "心xin",   "黄huang", "浦pu",    "张zhang", "三san",  "颐yi",   "堤di",
+    "港gang",  "静jing",  "别bie",   "墅shu",   "侨qiao",  "福fu",   "芳fang", "草cao",
+    "地di",    "西xi",    "康kang",  "海hai",   "淀dian",  "安an",   "二er",   "旗qi",
+    "延yan",   "长chang", "重zhong", "重chong", "尔er",    "京jing", "邮you",  "编bian",
+    "上shang", "南nan",   "下xia",   "九jiu",   "中zhong", "山shan", "宏hong", "村cun",
+    "东dong",  "一yi",    "文wen",   "路lu",    "大da",    "街jie",  "北bei",  "香xiang",
+    "巷xiang", "区qu",    "市shi",   "房fang",  "十shi",   "百bai",  "吕lü",   "〇ling",
 };
 
 TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
@@ -127,6 +128,50 @@ TEST(KeywordKinds, ANumberIsTakenAsPeopleTypeIt) {
       {"房山路", "Fangshan Road"},  // the scan goes on after it
       {"天心D房", "TianxinDfang"},  // a letter alone is no number here
       {"天心D3房", "Room D3,Tianxin"},
+  });
+}
+
+TEST(KeywordKinds, ADesignatorWithNothingInFrontStandsNeverBare) {
+  SmallTables tables({"3上海市 Shanghai City", "3上海 Shanghai", "1中关村大街 Zhongguancun Street",
+                      "1区 District", "1路 Road", "1巷 Lane", "4号 No."},
+                     kPinyin);
+  tables.Expect({
+      // A designator of one word begins the name that follows it.
+      {"区北路", "Qubei Road"},
+      {"黄浦区路5号", "No. 5,Lu,Huangpu District"},
+      // A term of several words stands alone, without a blank in front.
+      {"黄浦区中关村大街", "Zhongguancun Street,Huangpu District"},
+      // Glued to a name of one word, a designator joins it; after a name of
+      // several words, or with a blank between, it begins the next name.
+      {"上海巷5号", "No. 5,Shanghai Lane"},
+      {"上海市巷5号", "No. 5,Xiang,Shanghai City"},
+      {"上海 巷5号", "No. 5,Xiang,Shanghai"},
+  });
+}
+
+TEST(KeywordKinds, APairLineEndsTheNameInFront) {
+  SmallTables tables(
+      {"8村镇 Town", "8村东路 East Road", "1镇 Town", "1村 Village", "7东路 East Road", "4号 No."},
+      kPinyin);
+  tables.Expect({
+      // The keyword up to its designator (the longest ending with a kind-1 or
+      // kind-7 line) is glued to the name in front.
+      {"宏村镇", "Hongcun Town"},
+      {"宏村东路5号", "No. 5,Hongcun East Road"},
+      {"宏村", "Hong Village"},
+      {"村镇", "Cun Town"},
+  });
+}
+
+TEST(KeywordKinds, ANumberGluedToANameIsAPartOfItsOwn) {
+  SmallTables tables({"1路 Road", "4号 No."}, kPinyin);
+  tables.Expect({
+      {"黄浦路2号颐堤港12B08", "12B08,Yidigang,No. 2,Huangpu Road"},
+      {"颐堤港１２", "１２,Yidigang"},
+      {"西康路2号12B08", "12B08,No. 2,Xikang Road"},  // no name: one part
+      {"颐堤港B", "YidigangB"},                       // letters alone stay
+      {"黄浦-3", "Huangpu-3"},                        // only right after a Chinese character
+      {"abc 12B08", "Abc 12B08"},
   });
 }
 

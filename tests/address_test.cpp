@@ -100,14 +100,6 @@ TEST(AddressToEnglish, KeywordsMatchWholeCharactersOnly) {
   EXPECT_EQ(AddressToEnglish(trailByte.py, trailByte.key, "\x81\x40" + Gbk("路")), "\x81\x40 Road");
 }
 
-TEST(AddressToEnglish, KindEightMakesAnEmptyPiece) {
-  for (const char* kind : {"8"}) {
-    const Tables tables({"1区 District", std::string(kind) + "市 ignored"});
-    EXPECT_EQ(tables.Convert("海淀区北京市朝阳"), "Chaoyang,Haidian District") << kind;
-    EXPECT_EQ(tables.Convert("北京市朝阳"), "Chaoyang") << kind;
-  }
-}
-
 TEST(AddressToEnglish, MalformedKeywordLines) {
   struct Case {
     std::string keyFile;  // raw bytes

@@ -39,6 +39,23 @@ namespace {
 
 // A name's term of one word is its own spelling (Guangzhou), which a
 // designator glued to it joins: 广州巷 Guangzhou Lane.
+// Where a number of digits (ASCII or full-width, letters and hyphens
+// inside) that ends `rest` begins, when a Chinese character stands right
+// before it; 0 when not.
+std::size_t GluedNumberStart(std::string_view rest) {
+  const auto number = detail::FindTrailingNumber(rest);
+  if (!number || !number->digits.empty() || number->start < 2) return 0;
+  std::size_t last = 0;  // the character right before the number
+  for (std::size_t i = 0; i < number->start; i += CharLengthAt(rest, i)) last = i;
+  if (number->start - last != 2 ||
+      !IsChineseCharacter(static_cast<unsigned char>(rest[last]),
+                          static_cast<unsigned char>(rest[last + 1]))) {
+    return 0;
+  }
+  return detail::HoldsDigit(rest.substr(number->start, number->end - number->start)) ? number->start
+                                                                                     : 0;
+}
+
 bool IsOneWord(std::string_view term) noexcept {
   return !term.empty() && term.find_first_of(" ,") == std::string_view::npos;
 }
@@ -69,6 +86,18 @@ std::size_t AddressConverter::JoinedLength(const KeywordLine& line, std::string_
     }
   }
   term = line.term;
+  return keyword.size();
+}
+
+std::size_t AddressConverter::NameEndingLength(const KeywordLine& line) const {
+  const std::string_view keyword = line.keyword;
+  for (std::size_t at = CharLengthAt(keyword, 0); at < keyword.size();
+       at += CharLengthAt(keyword, at)) {
+    if (const auto ending = keywords_.LineOf(keyword.substr(at))) {
+      const int kind = keywords_.Lines()[*ending].kind;
+      if (kind == kkTermAfter || kind == kkJoining) return at;
+    }
+  }
   return keyword.size();
 }
 
@@ -141,15 +170,7 @@ bool AddressConverter::PassesOver(std::string_view rest, std::size_t position,
   const auto number = detail::FindTrailingNumber(before);
   if (!number) return true;
   if (!number->digits.empty()) return false;
-  const std::string_view typed = before.substr(number->start, number->end - number->start);
-  for (std::size_t i = 0; i < typed.size(); i += CharLengthAt(typed, i)) {
-    const std::string_view ch = typed.substr(i, CharLengthAt(typed, i));
-    if ((ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9') ||
-        (ch.size() == 2 && ch[0] == '\xA3' && ch[1] >= '\xB0' && ch[1] <= '\xB9')) {
-      return false;
-    }
-  }
-  return true;
+  return !detail::HoldsDigit(before.substr(number->start, number->end - number->start));
 }
 
 void AddressConverter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
@@ -193,8 +214,12 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
                  carriedLine != kNone);
     lookahead_.begin = kNone;
     if (!match) {
+      // A number glued to the end of a name that no designator ends is a
+      // part of its own, the smallest: 丽景园12B08 is 12B08,Lijingyuan.
+      const std::size_t number = GluedNumberStart(rest);
+      AppendPinyinPart(rest.substr(0, number));
       const std::size_t pieceStart = size_;
-      AppendPinyin(rest);
+      AppendPinyin(rest.substr(number));
       EndPart(pieceStart);
       if (postcodeAt == kNone && size_ > pieceStart) postcodeAt = firstPiece;
       if (trace != nullptr)
@@ -265,6 +290,13 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           EndPart(pieceStart);
           termPiece = firstPiece;
           break;
+        case kkNameEnding:
+          AppendPinyin(address.substr(beforeStart, before.size() + NameEndingLength(line)));
+          AppendBlank();
+          AppendBytes(line.term);
+          EndPart(pieceStart);
+          termPiece = firstPiece;
+          break;
         case kkNumbered:
         case kkAfterNumber:
           if (const auto number = detail::FindTrailingNumber(before)) {
@@ -318,8 +350,8 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           AppendPinyinPart(before);
           break;
         default:
-          // Kinds 8 and 9 consume their keyword and the text before it and make
-          // an empty piece; repeating the previous piece would duplicate text.
+          // Every kind digit has a piece of its own; this keeps a pass that
+          // somehow had none from repeating the previous piece.
           EndPart(pieceStart);
           break;
       }

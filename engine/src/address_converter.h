@@ -65,6 +65,8 @@ class AddressConverter {
   // For a kkJoining line after a one-character name: how many bytes of its
   // keyword join the name, and (in `term`) the English that follows it.
   std::size_t JoinedLength(const KeywordLine& line, std::string_view& term) const;
+  // For a kind-8 line: how many bytes of its keyword end the name in front.
+  std::size_t NameEndingLength(const KeywordLine& line) const;
   // A name carried to the building it begins, and the text after it:
   // "Shanghai Huanqiujinrong" of 上海环球金融中心.
   void AppendCarriedName(const KeywordLine& name, std::string_view after);

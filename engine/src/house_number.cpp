@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kIdeographicBlank = "\xA1\xA1";
 constexpr std::string_view kDi = "\xB5\xDA";  // 第, before an ordinal
+constexpr std::string_view kFullWidthHyphen = "\xA3\xAD";
 // A longer run of numerals is a name (or a phone number typed in words),
 // not a house number.
 constexpr std::size_t kMostNumerals = 8;
@@ -91,6 +92,17 @@ std::string NumeralDigits(const std::vector<int>& values) {
 
 }  // namespace
 
+bool HoldsDigit(std::string_view text) noexcept {
+  for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i)) {
+    const std::string_view ch = text.substr(i, CharLengthAt(text, i));
+    if ((ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9') ||
+        (ch.size() == 2 && ch[0] == '\xA3' && ch[1] >= '\xB0' && ch[1] <= '\xB9')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::optional<HouseNumber> FindTrailingNumber(std::string_view text) {
   // The characters, walked from the first byte; only the last few matter,
   // but they can only be divided from there.
@@ -113,14 +125,15 @@ std::optional<HouseNumber> FindTrailingNumber(std::string_view text) {
   if (k == 0) return std::nullopt;
   const std::size_t end = k < characters.size() ? characters[k].start : text.size();
 
-  // Letters and digits as typed, hyphens inside them (3-2, 9-2).
-  if (characters[k - 1].bytes != "-") {
+  // Letters and digits as typed, hyphens inside them (3-2, 9-2, ９－２).
+  const auto isHyphen = [](std::string_view ch) { return ch == "-" || ch == kFullWidthHyphen; };
+  if (!isHyphen(characters[k - 1].bytes)) {
     std::size_t first = k;
-    while (first > 0 &&
-           (IsNumberCharacter(characters[first - 1].bytes) || characters[first - 1].bytes == "-")) {
+    while (first > 0 && (IsNumberCharacter(characters[first - 1].bytes) ||
+                         isHyphen(characters[first - 1].bytes))) {
       --first;
     }
-    while (first < k && characters[first].bytes == "-") ++first;
+    while (first < k && isHyphen(characters[first].bytes)) ++first;
     if (first < k) return HouseNumber{characters[first].start, end, {}};
   }
 

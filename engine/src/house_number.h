@@ -22,9 +22,13 @@ struct HouseNumber {
 
 // The number that ends `text` (GBK; characters divided from its first
 // byte): the longest run of ASCII or full-width letters and digits, with
-// hyphens inside it but not at either end, or else the longest run of
+// hyphens (ASCII or full-width) inside it but not at either end, or else the longest run of
 // Chinese numerals that reads as a number. Blanks (0x00-0x20 and the
 // ideographic blank) after it are skipped. None when neither ends the text.
 std::optional<HouseNumber> FindTrailingNumber(std::string_view text);
+
+// Whether `text` holds an ASCII or full-width digit (characters divided
+// from its first byte).
+bool HoldsDigit(std::string_view text) noexcept;
 
 }  // namespace addr2en::detail

@@ -26,6 +26,11 @@ enum TKeywordKind : int {
   // As kkTermAfter; after a name of one character, the keyword's leading
   // characters (a direction or a number) belong to the name.
   kkJoining = 7,
+  // A designator whose first characters end the name in front (村镇 of
+  // 宏村镇): the name, those characters glued to it, a blank, the term
+  // (Hongcun Town). The designator is the keyword's longest ending that has
+  // a kind-1 or kind-7 line of its own.
+  kkNameEnding = 8,
   // As kkNumbered, but only right after a number (902房: Room 902); anywhere
   // else its keyword is part of a name (房山, 厂房) and the scan goes past it.
   kkAfterNumber = 9,
@@ -35,7 +40,7 @@ enum TKeywordKind : int {
 // which has at least kTermSlack readable bytes after every term.
 inline constexpr std::size_t kTermSlack = 16;
 struct KeywordLine {
-  int kind = 0;  // the kind digit, 0-9; 8 makes an empty piece
+  int kind = 0;  // the kind digit, 0-9
   std::string_view keyword;
   std::string_view term;
   std::string_view text;  // the whole line, as in the file

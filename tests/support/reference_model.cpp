@@ -187,10 +187,11 @@ std::optional<Number> TrailingNumber(const std::string& b) {
     return (t >= 0xB0 && t <= 0xB9) || (t >= 0xC1 && t <= 0xDA) || (t >= 0xE1 && t <= 0xFA);
   };
   if (chars.empty()) return std::nullopt;
-  if (chars.back().second != "-") {
+  const auto isHyphen = [](const std::string& ch) { return ch == "-" || ch == "\xA3\xAD"; };
+  if (!isHyphen(chars.back().second)) {
     std::size_t k = chars.size();
-    while (k > 0 && (isNumberChar(chars[k - 1].second) || chars[k - 1].second == "-")) --k;
-    while (k < chars.size() && chars[k].second == "-") ++k;
+    while (k > 0 && (isNumberChar(chars[k - 1].second) || isHyphen(chars[k - 1].second))) --k;
+    while (k < chars.size() && isHyphen(chars[k].second)) ++k;
     if (k < chars.size()) return Number{chars[k].first, end, {}};
   }
   // 〇 零 一 二 三 四 五 六 七 八 九 十 百 千
@@ -393,8 +394,27 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     const auto ownPart = [&](const std::string& text) {
       if (!Trim(text).empty()) parts.push_back({spell(Trim(text))});
     };
+    const auto holdsDigit = [](const std::string& text) {
+      for (const auto& [unused, ch] : Characters(text)) {
+        if (IsAsciiDigit(ch) || IsWideDigit(ch)) return true;
+      }
+      return false;
+    };
     if (chosen == nullptr) {
-      parts.push_back({spell(rest), true});
+      // A number of digits glued to the end of a name is a part of its own.
+      const auto n = TrailingNumber(rest);
+      const auto chars = Characters(rest.substr(0, n ? n->start : 0));
+      const std::string last = chars.empty() ? std::string() : chars.back().second;
+      const bool afterChinese =
+          last.size() == 2 && (static_cast<unsigned char>(last[0]) < 0xA1 ||
+                               static_cast<unsigned char>(last[0]) > 0xA9 || last == "\xA9\x96");
+      if (n && n->digits.empty() && afterChinese &&
+          holdsDigit(rest.substr(n->start, n->end - n->start))) {
+        parts.push_back({spell(rest.substr(n->start)), true});
+        parts.push_back({spell(Trim(rest.substr(0, n->start))), true});
+      } else {
+        parts.push_back({spell(rest), true});
+      }
       rest.clear();
     } else {
       const std::string own = rest.substr(0, best - 1);
@@ -469,6 +489,24 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         case 1:
           parts.push_back({named(term), true});
           break;
+        case 8: {
+          // The keyword's characters in front of its longest ending that has
+          // a kind-1 or kind-7 line end the name.
+          const std::string& keyword = chosen->keyword;
+          const std::vector<bool> inside = Boundaries(keyword);
+          std::size_t joined = keyword.size();
+          for (std::size_t at = 1; at < keyword.size() && joined == keyword.size(); ++at) {
+            if (!inside[at]) continue;
+            for (const Parsed& other : parsed) {
+              if (other.keyword == keyword.substr(at)) {
+                if (other.kind == 1 || other.kind == 7) joined = at;
+                break;  // the earliest line of that keyword decides
+              }
+            }
+          }
+          parts.push_back({spell(before + keyword.substr(0, joined)) + " " + term, true});
+          break;
+        }
         case 2:
           parts.push_back({numbered(term), true});
           break;

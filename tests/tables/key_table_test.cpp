@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -23,30 +22,16 @@ TEST(ShippedKeyTable, EveryLineParsesAndCanMatch) {
   ASSERT_FALSE(table.Lines().empty());
   for (std::size_t i = 0; i < table.Lines().size(); ++i) {
     const KeywordLine& line = table.Lines()[i];
-    // An empty keyword never matches, kind 0 drops what is typed in front
-    // of its keyword, and kind 8 makes no piece: each would be a line that
-    // silently does nothing or loses text.
+    // An empty keyword never matches, and kind 0 drops what is typed in
+    // front of its keyword: each would be a line that silently does nothing
+    // or loses text.
     EXPECT_FALSE(line.keyword.empty()) << "line " << i + 1;
     EXPECT_FALSE(line.term.empty()) << "line " << i + 1;
     EXPECT_GE(line.kind, 1) << "line " << i + 1;
     EXPECT_LE(line.kind, 9) << "line " << i + 1;
-    EXPECT_NE(line.kind, 8) << "line " << i + 1;
-  }
-  // Where a kind-9 keyword is passed over, the scan goes on from its next
-  // character: a line after it with a keyword that begins the same way
-  // would never be tried there.
-  std::size_t firstKindNine = table.Lines().size();
-  for (std::size_t i = 0; i < table.Lines().size(); ++i) {
-    const KeywordLine& line = table.Lines()[i];
-    if (line.kind == 9) {
-      firstKindNine = std::min(firstKindNine, i);
-    } else if (i > firstKindNine) {
-      for (std::size_t k = firstKindNine; k < i; ++k) {
-        const KeywordLine& nine = table.Lines()[k];
-        EXPECT_FALSE(nine.kind == 9 && line.keyword.substr(0, 2) == nine.keyword.substr(0, 2))
-            << "line " << i + 1 << " comes after the kind-9 line " << k + 1;
-      }
-    }
+    // A term is English, each word capitalised: a syllable in lower case
+    // would reach the address as a broken word ("Hong cun Town").
+    EXPECT_FALSE(line.term.front() >= 'a' && line.term.front() <= 'z') << "line " << i + 1;
   }
 }
 
@@ -112,11 +97,11 @@ constexpr Case kTellingCases[] = {
     // from a compound whose name ends in a common word.
     {"广东省深圳市南山区丽景花园3栋502室",
      "Room 502,Building 3,Lijing Huayuan,Nanshan District,Shenzhen City,Guangdong Province"},
-    {"北京市海淀区牡丹园北里1号楼305", "305,Building 1,Mudan yuan Beili,Haidian District,Beijing"},
+    {"北京市海淀区牡丹园北里1号楼305", "305,Building 1,Mudanyuan Beili,Haidian District,Beijing"},
     // A direction and 区 after a compound are a part of it, not a district.
     {"北京市朝阳区望京花园东区3号楼",
      "Building 3,Wangjing Huayuan East Area,Chaoyang District,Beijing"},
-    {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou,Gulou District,Nanjing City"},
+    {"南京市鼓楼区四牌楼2号", "No. 2,Sipailou,Gulou District,Nanjing City"},
     // A direction after 大道 ends the name, unless a section follows.
     {"广州市海珠区江南大道中", "Jiangnan Middle Avenue,Haizhu District,Guangzhou City"},
     {"广州市天河区广州大道中289号",

@@ -11,7 +11,7 @@ generated file; data/tools/README.md gives the details.
 
 import re
 
-from . import files
+from . import files, pinyin
 
 # Bytes the engine trims from both ends of a term; a term holding them at an
 # end would not reach the address as written.
@@ -215,14 +215,45 @@ def check(entries):
     return faults
 
 
-def render(entries):
+def shipped(entries, speller=None):
+    """The entries as the engine takes them. A pair line's term begins with
+    the syllables its first characters add to the name in front, in lower
+    case (村镇 "cun Town"): the engine glues those characters, spelled, to
+    the name (kind 8), taking as the designator the keyword's longest ending
+    that has a kind-1 or kind-7 line, so key.txt gives the designator alone
+    (8村镇 Town). A pair line whose designator the engine would not find so
+    (园东区 "yuan East Area": 东区 has no line), or that is the syllable alone
+    (园 "yuan"), only serves the "=" prefixes and is not shipped. SPELLER
+    (the pinyin table's) checks that the engine spells the glued characters
+    as the term does."""
+    designators = {e.keyword for e in entries if e.kind in "17" and not e.term[:1].islower()}
+    out = []
+    for entry in entries:
+        if entry.kind == "1" and entry.term[:1].islower():
+            syllables, _, designator = entry.term.partition(" ")
+            ending = next((entry.keyword[at:] for at in range(1, len(entry.keyword))
+                           if entry.keyword[at:] in designators), "")
+            joined = entry.keyword[:len(entry.keyword) - len(ending)]
+            spelled = speller.spell(joined) if speller and ending else None
+            if designator and ending and (
+                    speller is None or (spelled or "").lower().replace("'", "") == syllables):
+                out.append(Entry(entry.number, "8", entry.keyword, designator, entry.origin))
+            continue
+        out.append(entry)
+    return out
+
+
+def render(entries, speller=None):
     """The entries as key.txt holds them: "<kind><keyword> <term>" lines."""
-    return files.gbk_lines(f"{entry.kind}{entry.keyword} {entry.term}" for entry in entries)
+    return files.gbk_lines(
+        f"{entry.kind}{entry.keyword} {entry.term}" for entry in shipped(entries, speller))
 
 
-def build(source=files.KEYWORDS):
+def build(source=files.KEYWORDS, py_table=files.PY_TABLE):
     """key.txt's bytes from the source file and the generated files it pulls
-    in, or None and the faults that keep it from being written."""
+    in, or None and the faults that keep it from being written. The pinyin
+    table checks the pair lines (see shipped)."""
     entries, faults = parse(source.read_text(encoding="utf-8"), source.parent)
     faults += check(entries)
-    return (None, faults) if faults else (render(entries), [])
+    speller = pinyin.Speller(pinyin.read_pinyin(py_table), {})
+    return (None, faults) if faults else (render(entries, speller), [])
