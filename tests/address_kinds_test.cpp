@@ -286,6 +286,19 @@ TEST(TrailingPostcode, GoesAfterTheLargestUnitBeforeTheCountry) {
   });
 }
 
+TEST(TrailingPostcode, GoesAfterAPlaceTypedInFrontOfAName) {
+  // A province typed without its designator, glued to a city's name, is the
+  // largest unit; a name and telephone number set apart by a blank are not.
+  SmallTables tables({"3黄浦市 Huangpu City", "1区 District"}, kPinyin);
+  tables.Expect({
+      {"西康黄浦市天心区 210098", "Tianxin District,Huangpu City,Xikang,210098"},
+      {"张三 13800001111 黄浦市天心区 210098",
+       "Tianxin District,Huangpu City,210098,Zhangsan 13800001111"},
+      // (the ideographic blank has no reading in this small table)
+      {"西康　黄浦市天心区 210098", "Tianxin District,Huangpu City,210098,Xikang　"},
+  });
+}
+
 TEST(Apostrophes, GoBeforeASyllableThatBeginsWithAVowel) {
   SmallTables tables({}, kPinyin);
   tables.Expect({

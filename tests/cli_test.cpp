@@ -137,10 +137,10 @@ TEST_F(Cli, ExplainShowsEveryPassWithItsLineAndParts) {
   const std::string key =
       dir_.Write("kinds.txt", Gbk("1区 District\r\n4号 No.\r\n3北京 Beijing\r\n0, \r\n"));
   const std::string block =
-      "address: \"张三北京海淀区,西康路1号 邮编：100872\"\n"
+      "address: \"张三 北京海淀区,西康路1号 邮编：100872\"\n"
       "postcode: 100872 (taken off the end)\n"
       "pass 1: line 3 \"3北京 Beijing\"\n"
-      "  before: \"张三\"\n"
+      "  before: \"张三 \"\n"
       "  parts:  \"Beijing\", \"张三\"\n"
       "pass 2: line 1 \"1区 District\"\n"
       "  before: \"海淀\"\n"
@@ -153,7 +153,7 @@ TEST_F(Cli, ExplainShowsEveryPassWithItsLineAndParts) {
       "  parts:  \"No. 1\", \"西康路\"\n"
       "result: \"No. 1,西康路,Haidian District,Beijing,100872,张三\"\n"
       "\n";
-  const std::string address = "张三北京海淀区,西康路1号 邮编：100872";
+  const std::string address = "张三 北京海淀区,西康路1号 邮编：100872";
   const RunResult operand = Addr2en({"--key", key, "--explain", address});
   EXPECT_EQ(operand.status, 0) << operand.err;
   EXPECT_EQ(operand.out, block);

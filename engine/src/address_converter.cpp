@@ -56,6 +56,24 @@ std::size_t GluedNumberStart(std::string_view rest) {
                                                                                      : 0;
 }
 
+constexpr std::string_view kIdeographicBlank = "\xA1\xA1";
+constexpr std::string_view kFullWidthComma = "\xA3\xAC";
+
+// Whether `text` ends in something other than a blank or a comma (ASCII or
+// full-width): glued to what follows it.
+bool EndsGlued(std::string_view text) noexcept {
+  if (text.empty()) return false;
+  const auto last = static_cast<unsigned char>(text.back());
+  if (IsTrimByte(last) || last == ',') return false;
+  if (text.size() < 2) return true;
+  const std::string_view tail = text.substr(text.size() - 2);
+  // A two-byte tail is one character only where characters end there; the
+  // walk from the front tells.
+  std::size_t at = 0;
+  while (at + CharLengthAt(text, at) < text.size()) at += CharLengthAt(text, at);
+  return !(at == text.size() - 2 && (tail == kIdeographicBlank || tail == kFullWidthComma));
+}
+
 bool IsOneWord(std::string_view term) noexcept {
   return !term.empty() && term.find_first_of(" ,") == std::string_view::npos;
 }
@@ -120,8 +138,10 @@ std::optional<KeywordTable::Match> AddressConverter::NameDesignatorAfter(std::st
                                                                          std::size_t from,
                                                                          std::size_t end) {
   // Glued to a designator of a name, or to text that one ends: 环球金融中心.
-  if (from >= end || IsTrimByte(static_cast<unsigned char>(address[from])) ||
-      address[from] == ',') {
+  if (from >= end) return std::nullopt;
+  const std::string_view glued = address.substr(from, std::min<std::size_t>(2, end - from));
+  if (IsTrimByte(static_cast<unsigned char>(address[from])) || address[from] == ',' ||
+      glued == kIdeographicBlank || glued == kFullWidthComma) {
     return std::nullopt;
   }
   const auto next = keywords_.FindFirst(address.substr(from, end - from));
@@ -159,7 +179,7 @@ bool AddressConverter::PassesOver(std::string_view rest, std::size_t position,
     case kkTermBefore:
     case kkNumbered:
     case kkJoining:
-      return !carrying && Trimmed(before).empty() &&
+      return !carrying && IsBlankText(before) &&
              line.term.find_first_of(" ,") == std::string_view::npos;
     case kkAfterNumber:
       break;
@@ -250,7 +270,7 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
             if (carried != kNone) {
               AppendCarriedName(keywords_.Lines()[carried], rest.substr(0, match->position));
               AppendBlank();
-            } else if (!Trimmed(before).empty()) {
+            } else if (!IsBlankText(before)) {
               AppendPinyin(before);
               AppendBlank();
             }
@@ -282,7 +302,7 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           if (carried != kNone) {
             AppendCarriedName(keywords_.Lines()[carried], rest.substr(0, match->position));
             AppendBlank();
-          } else if (!Trimmed(before).empty()) {
+          } else if (!IsBlankText(before)) {
             AppendPinyin(before);
             AppendBlank();
           }
@@ -316,7 +336,7 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
           [[fallthrough]];  // without a number, as kkTermBefore
         case kkTermBefore:
           AppendBytes(line.term);
-          if (!Trimmed(before).empty()) {
+          if (!IsBlankText(before)) {
             AppendBlank();
             AppendPinyin(before);
           }
@@ -360,7 +380,13 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
         if (line.kind == kkCountry) {
           countryAt = termPiece + 1;
         } else if (postcodeAt == kNone) {
-          postcodeAt = termPiece;
+          // A place typed right in front of a name (广东 of 广东深圳市) is
+          // the larger unit; a name and telephone number set apart by a
+          // blank are not: the postcode goes after the unit.
+          postcodeAt = line.kind == kkName && termPiece > firstPiece &&
+                               pieces_[firstPiece].second > 0 && EndsGlued(before)
+                           ? firstPiece
+                           : termPiece;
         }
       }
       if (trace != nullptr) trace->passes.push_back({match->line, std::string(before), {}, {}});

@@ -97,6 +97,9 @@ bool IsSeparatorChar(const std::string& ch) {
   return IsBlankChar(ch) || ch == "," || ch == "\xA3\xAC";
 }
 
+// Whether `t` holds only blanks: bytes up to 0x20 and ideographic blanks.
+bool BlankOnly(const std::string& t);
+
 // The characters of `t`, each with the byte where it starts.
 std::vector<std::pair<std::size_t, std::string>> Characters(const std::string& t) {
   const std::vector<bool> starts = Boundaries(t);
@@ -108,6 +111,13 @@ std::vector<std::pair<std::size_t, std::string>> Characters(const std::string& t
     i = next;
   }
   return chars;
+}
+
+bool BlankOnly(const std::string& t) {
+  for (const auto& [at, ch] : Characters(t)) {
+    if (!IsBlankChar(ch)) return false;
+  }
+  return true;
 }
 
 // Bytes before a trailing postcode and its label or separators, and the
@@ -352,7 +362,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     const auto counts = [&](const Parsed& p, std::size_t at) {
       const std::string before = rest.substr(0, at);
       if (p.kind == 1 || p.kind == 2 || p.kind == 4 || p.kind == 7) {
-        return carried.has_value() || !Trim(before).empty() ||
+        return carried.has_value() || !BlankOnly(before) ||
                p.term.find_first_of(" ,") != std::string::npos;
       }
       if (p.kind != 9) return true;
@@ -433,7 +443,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       carried.reset();
       // With nothing in front (a designator of one word there was passed
       // over), a term stands alone.
-      const bool bare = !hasCarried && Trim(before).empty();
+      const bool bare = !hasCarried && BlankOnly(before);
       const auto named = [&](const std::string& designator) {
         return bare ? designator : (hasCarried ? name : spell(before)) + " " + designator;
       };
@@ -512,7 +522,8 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           break;
         case 3:
           if (before.empty() && !after.empty() && static_cast<unsigned char>(after[0]) > 0x20 &&
-              after[0] != ',') {
+              after[0] != ',' && after.compare(0, 2, "\xA1\xA1") != 0 &&
+              after.compare(0, 2, "\xA3\xAC") != 0) {
             const auto [nextAt, next] = firstMatch(after, parsed);
             if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
                 (afterNumber ||
@@ -527,6 +538,13 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         case 6:
           if (!term.empty()) parts.push_back({term, true, chosen->kind == 6});
           ownPart(before);
+          // Text glued in front of a name is a larger unit (广东深圳市): the
+          // postcode goes after it.
+          if (chosen->kind == 3 && !term.empty() && parts.size() == 2) {
+            const auto chars = Characters(before);
+            const std::string last = chars.empty() ? std::string() : chars.back().second;
+            parts.back().term = !last.empty() && !IsSeparatorChar(last);
+          }
           break;
         case 4:
         case 9:
