@@ -82,11 +82,19 @@ Encoding ParseEncoding(const std::string& value) {
   throw UsageError("unknown encoding '" + value + "' (use utf-8 or gbk)");
 }
 
+char ParseSeparator(const std::string& value) {
+  if (value == "," || value == "comma") return ',';
+  if (value == ";" || value == "semicolon") return ';';
+  if (value == "\t" || value == "tab" || value == "\\t") return '\t';
+  throw UsageError("unknown separator '" + value + "' (use comma, semicolon or tab)");
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options options;
   bool operandsOnly = false;
+  std::vector<std::string> csvOnly;  // options that mean something with --csv only
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (operandsOnly || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -123,6 +131,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--explain") {
       noValue();
       options.explain = true;
+    } else if (name == "--csv") {
+      noValue();
+      options.csv = true;
+    } else if (name == "--separator") {
+      options.separator = ParseSeparator(takeValue());
+      csvOnly.push_back(name);
+    } else if (name == "--column") {
+      options.column = takeValue();
+      if (options.column.empty()) throw UsageError("option --column needs a header or a number");
+      csvOnly.push_back(name);
+    } else if (name == "--new-column") {
+      options.newColumn = takeValue();
+      csvOnly.push_back(name);
     } else if (name == "--help" || name == "-h") {
       noValue();
       options.help = true;
@@ -135,6 +156,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (options.whole && !options.addresses.empty()) {
     throw UsageError("--whole reads standard input and takes no ADDRESS");
+  }
+  if (!options.csv && !csvOnly.empty()) throw UsageError(csvOnly[0] + " goes with --csv");
+  if (options.csv) {
+    if (options.whole || options.explain) {
+      throw UsageError(std::string(options.whole ? "--whole" : "--explain") +
+                       " does not go with --csv");
+    }
+    if (options.addresses.size() > 1) throw UsageError("--csv reads one FILE");
+    if (!options.addresses.empty()) options.csvFile = options.addresses[0];
+    options.addresses.clear();
   }
   return options;
 }

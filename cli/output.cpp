@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/process.h"
 
@@ -34,15 +35,24 @@ void Output::Fail() {
                     platform::ReaderWentAway(error));
 }
 
-std::string ReadAll(std::FILE* in) {
+ReadError::ReadError(const std::string& name, int error)
+    : std::runtime_error("cannot read " + name + ": " + std::strerror(error)) {}
+
+std::string ReadAll(std::FILE* in, const std::string& name) {
   std::string bytes;
   char block[1 << 16];
   std::size_t got;
   while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.append(block, got);
-  if (std::ferror(in)) {
-    throw std::runtime_error(std::string("cannot read standard input: ") + std::strerror(errno));
-  }
+  if (std::ferror(in)) throw ReadError(name, errno);
   return bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::FILE* file = platform::OpenToRead(path);
+  if (file == nullptr) throw ReadError(path, errno);
+  // Closed however the read ends.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  return ReadAll(file, path);
 }
 
 }  // namespace addr2en::cli

@@ -39,7 +39,20 @@ class Output {
   std::string buffer_;
 };
 
-// All bytes of `in`.
-std::string ReadAll(std::FILE* in);
+// Input that could not be read: "cannot read <name>: <the system's reason>".
+class ReadError : public std::runtime_error {
+ public:
+  ReadError(const std::string& name, int error);
+};
+
+// How messages name standard input.
+inline constexpr const char* kStandardInput = "standard input";
+
+// All bytes of `in`, which messages call `name`. Raises ReadError.
+std::string ReadAll(std::FILE* in, const std::string& name = kStandardInput);
+
+// All bytes of the file at `path` (as the user gave it: bytes on POSIX
+// systems, UTF-8 on Windows). Raises ReadError naming `path`.
+std::string ReadFile(const std::string& path);
 
 }  // namespace addr2en::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,11 @@ void UseUtf8Console();
 // Whether a write that failed with `error` (an errno value), just now,
 // failed because the reader of a pipe went away.
 bool ReaderWentAway(int error);
+
+// Opens the file a user named, `path` as StartProcess gives arguments, to
+// read its bytes exactly. Null, with errno set, when it cannot be opened
+// (EISDIR for a folder on every system).
+std::FILE* OpenToRead(const std::string& path);
 
 #ifdef _WIN32
 // UTF-8 of UTF-16 text. An unpaired surrogate, which Windows allows in

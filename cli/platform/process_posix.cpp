@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 #include "process.h"
 
@@ -16,5 +17,10 @@ bool ArgumentsAreUnicode() { return false; }
 void UseUtf8Console() {}
 
 bool ReaderWentAway(int error) { return error == EPIPE; }
+
+std::FILE* OpenToRead(const std::string& path) {
+  // A folder opens; reading it fails with EISDIR.
+  return std::fopen(path.c_str(), "rb");
+}
 
 }  // namespace addr2en::cli::platform
