@@ -100,7 +100,7 @@ class Job {
     const bool fromFile = options_.csvFile && *options_.csvFile != "-";
     const std::string name = fromFile ? *options_.csvFile : kStandardInput;
     const std::string text = fromFile ? ReadFile(name) : ReadAll(in_);
-    out_.Write(ConvertCsv(text, name, options_, pyPath_, keyPath_));
+    ConvertCsv(text, name, options_, pyPath_, keyPath_, out_);
   }
 
   // Each address as a block that says how it was converted. The keyword

@@ -1,6 +1,7 @@
 #include "csv_convert.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <thread>
@@ -15,20 +16,19 @@
 namespace addr2en::cli {
 namespace {
 
-// One record of the text, and what becomes of it.
+// One record of the text, and what becomes of it; the next record begins
+// where it ends. Record n is rows[n - 1]: blank records are rows too.
 struct Row {
-  enum class Kind { kBlank, kHeader, kOrder };
+  enum class Kind : std::uint8_t { kBlank, kHeader, kOrder };
   Kind kind = Kind::kOrder;
-  std::size_t begin = 0;     // the record's first byte
-  std::size_t insertAt = 0;  // where the new field goes (before its separator)
-  std::size_t next = 0;      // the first byte of the next record
-  std::size_t padding = 0;   // empty fields added first, for a record too short
-  std::size_t number = 0;
-  std::size_t line = 0;
+  std::uint32_t padding = 0;  // empty fields added first, for a record too short
+  std::size_t begin = 0;      // the record's first byte
+  std::size_t insertAt = 0;   // where the new field goes (before its separator)
   std::size_t firstPart = 0;  // its address fields, raw, from here in Parsed::parts
 };
 
 struct Parsed {
+  std::string_view text;
   char separator = ',';
   AddressColumns columns;
   std::vector<Row> rows;
@@ -37,6 +37,11 @@ struct Parsed {
 
 std::string Where(const std::string& name, std::size_t record, std::size_t line) {
   return name + ": record " + std::to_string(record) + " (line " + std::to_string(line) + ")";
+}
+
+// The end of rows[r]: where the next record begins.
+std::size_t EndOf(const Parsed& parsed, std::size_t r) {
+  return r + 1 < parsed.rows.size() ? parsed.rows[r + 1].begin : parsed.text.size();
 }
 
 // The header's values as UTF-8, which the column rules compare.
@@ -58,6 +63,7 @@ std::vector<std::string> HeaderText(const CsvRecord& record, const Codec& codec,
 Parsed Parse(std::string_view text, const std::string& name, const Options& options) {
   const Codec codec(options.encoding);
   Parsed parsed;
+  parsed.text = text;
   if (options.separator) {
     parsed.separator = *options.separator;
   } else {
@@ -72,6 +78,9 @@ Parsed Parse(std::string_view text, const std::string& name, const Options& opti
 
   CsvReader reader(text, parsed.separator);
   CsvRecord record;
+  // About one record a line: reserved, the lists are not copied as they grow.
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  parsed.rows.reserve(lines + 1);
   bool haveHeader = false;
   const auto offset = [&](std::string_view field) {
     return static_cast<std::size_t>(field.data() + field.size() - text.data());
@@ -80,9 +89,6 @@ Parsed Parse(std::string_view text, const std::string& name, const Options& opti
     while (reader.Next(record)) {
       Row row;
       row.begin = record.begin;
-      row.next = record.next;
-      row.number = record.number;
-      row.line = record.line;
       if (record.blank()) {
         row.kind = Row::Kind::kBlank;
         parsed.rows.push_back(row);
@@ -101,6 +107,7 @@ Parsed Parse(std::string_view text, const std::string& name, const Options& opti
         }
         haveHeader = true;
         row.kind = Row::Kind::kHeader;
+        parsed.parts.reserve((lines + 1) * parsed.columns.joined.size());
       } else {
         row.firstPart = parsed.parts.size();
         for (const std::size_t column : parsed.columns.joined) {
@@ -113,7 +120,7 @@ Parsed Parse(std::string_view text, const std::string& name, const Options& opti
         row.insertAt = offset(record.fields[last]);
       } else {
         row.insertAt = record.end;
-        row.padding = last + 1 - record.fields.size();
+        row.padding = static_cast<std::uint32_t>(last + 1 - record.fields.size());
       }
       parsed.rows.push_back(row);
     }
@@ -131,10 +138,18 @@ Parsed Parse(std::string_view text, const std::string& name, const Options& opti
   return parsed;
 }
 
-// Converts rows [from, to) of `parsed` and appends their new text to `out`.
-void ConvertRows(std::string_view text, const Parsed& parsed, std::size_t from, std::size_t to,
-                 const std::string& name, const std::string& newColumn, const Options& options,
-                 const Tables& tables, std::string& out) {
+// The new fields of a run of records, as they are written (quoted where
+// they must be), one after the other; fields[i] ends at ends[i].
+struct NewFields {
+  std::string fields;
+  std::vector<std::size_t> ends;
+  std::exception_ptr failure;
+};
+
+// Makes the new fields of rows [from, to) of `parsed`; a blank row's is empty.
+void ConvertRows(const Parsed& parsed, std::size_t from, std::size_t to, const std::string& name,
+                 const std::string& newColumn, const Options& options, const Tables& tables,
+                 NewFields& made) {
   Codec codec(options.encoding);
   Converter converter(tables);
   std::vector<std::string> parts(parsed.columns.joined.size());
@@ -142,63 +157,67 @@ void ConvertRows(std::string_view text, const Parsed& parsed, std::size_t from, 
   std::string engineIn;
   std::string engineOut;
   std::string english;
+  made.ends.reserve(to - from);
   for (std::size_t r = from; r < to; ++r) {
     const Row& row = parsed.rows[r];
-    if (row.kind == Row::Kind::kBlank) {
-      out.append(text.substr(row.begin, row.next - row.begin));
-      continue;
-    }
-    std::string_view added = newColumn;
-    if (row.kind == Row::Kind::kOrder) {
+    if (row.kind == Row::Kind::kHeader) {
+      AppendField(newColumn, parsed.separator, made.fields);
+    } else if (row.kind == Row::Kind::kOrder) {
       for (std::size_t p = 0; p < parts.size(); ++p) {
         parts[p] = FieldValue(parsed.parts[row.firstPart + p]);
       }
       address.clear();
       AppendAddress(parts, address);
-      const std::string_view engineAddress =
-          codec.ToEngine(address, engineIn, [&] { return Where(name, row.number, row.line); });
+      const std::string_view engineAddress = codec.ToEngine(
+          address, engineIn, [&] { return Where(name, r + 1, LineAt(parsed.text, row.begin)); });
       engineOut.clear();
       converter.Append(engineAddress, engineOut);
       english.clear();
       codec.AppendFromEngine(engineOut, english);
-      added = english;
+      AppendField(english, parsed.separator, made.fields);
     }
-    out.append(text.substr(row.begin, row.insertAt - row.begin));
-    out.append(row.padding + 1, parsed.separator);
-    AppendField(added, parsed.separator, out);
-    out.append(text.substr(row.insertAt, row.next - row.insertAt));
+    made.ends.push_back(made.fields.size());
   }
 }
 
 }  // namespace
 
-std::string ConvertCsv(std::string_view text, const std::string& name, const Options& options,
-                       const std::string& pyPath, const std::string& keyPath) {
+void ConvertCsv(std::string_view text, const std::string& name, const Options& options,
+                const std::string& pyPath, const std::string& keyPath, Output& out) {
+  // The keyword table is indexed while the text is parsed. A fault of the
+  // text is told before one of the tables.
+  std::optional<Tables> loaded;
+  std::exception_ptr tablesFailure;
+  std::jthread loader([&] {
+    try {
+      loaded.emplace(pyPath, keyPath);
+    } catch (...) {
+      tablesFailure = std::current_exception();
+    }
+  });
   const Parsed parsed = Parse(text, name, options);
+  loader.join();
+  if (tablesFailure) std::rethrow_exception(tablesFailure);
   std::string newColumn = options.newColumn;
   if (options.encoding == Encoding::kGbk) {
     if (auto gbk = Utf8ToGb18030(newColumn)) newColumn = *std::move(gbk);
   }
-  const Tables tables(pyPath, keyPath);
 
-  // Contiguous runs of records, one per thread, each converted into its own
-  // text; joined in order once all are done, so that a failure anywhere
-  // leaves nothing written.
+  // Contiguous runs of records, one per thread; the new fields only are
+  // kept, the rest of each record is written from the text.
   const std::size_t rows = parsed.rows.size();
   const std::size_t threads =
       rows < 4096 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4);
-  std::vector<std::string> outs(threads);
-  std::vector<std::exception_ptr> failures(threads);
+  std::vector<NewFields> made(threads);
   {
     std::vector<std::jthread> running;
     for (std::size_t t = 0; t < threads; ++t) {
       const auto work = [&, t] {
         try {
-          outs[t].reserve((text.size() / threads) * 3 / 2);
-          ConvertRows(text, parsed, rows * t / threads, rows * (t + 1) / threads, name, newColumn,
-                      options, tables, outs[t]);
+          ConvertRows(parsed, rows * t / threads, rows * (t + 1) / threads, name, newColumn,
+                      options, *loaded, made[t]);
         } catch (...) {
-          failures[t] = std::current_exception();
+          made[t].failure = std::current_exception();
         }
       };
       if (t + 1 == threads) {
@@ -208,16 +227,27 @@ std::string ConvertCsv(std::string_view text, const std::string& name, const Opt
       }
     }
   }
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
+  for (const NewFields& run : made) {
+    if (run.failure) std::rethrow_exception(run.failure);
   }
-  if (threads == 1) return std::move(outs[0]);
-  std::size_t size = 0;
-  for (const std::string& out : outs) size += out.size();
-  std::string all;
-  all.reserve(size);
-  for (const std::string& out : outs) all += out;
-  return all;
+
+  std::size_t r = 0;
+  for (const NewFields& run : made) {
+    std::size_t fieldBegin = 0;
+    for (const std::size_t fieldEnd : run.ends) {
+      const Row& row = parsed.rows[r];
+      const std::size_t end = EndOf(parsed, r++);
+      if (row.kind == Row::Kind::kBlank) {
+        out.Write(text.substr(row.begin, end - row.begin));
+        continue;
+      }
+      out.Write(text.substr(row.begin, row.insertAt - row.begin));
+      out.Buffer().append(row.padding + 1, parsed.separator);
+      out.Write(std::string_view(run.fields).substr(fieldBegin, fieldEnd - fieldBegin));
+      out.Write(text.substr(row.insertAt, end - row.insertAt));
+      fieldBegin = fieldEnd;
+    }
+  }
 }
 
 }  // namespace addr2en::cli

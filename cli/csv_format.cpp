@@ -20,6 +20,10 @@ std::size_t LineBreaksIn(std::string_view text) noexcept {
 
 }  // namespace
 
+std::size_t LineAt(std::string_view text, std::size_t offset) noexcept {
+  return 1 + LineBreaksIn(text.substr(0, offset));
+}
+
 bool HasByteOrderMark(std::string_view text) noexcept { return text.starts_with(kByteOrderMark); }
 
 CsvReader::CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
@@ -105,16 +109,22 @@ std::string FieldValue(std::string_view raw) {
 }
 
 void AppendField(std::string_view value, char separator, std::string& out) {
-  bool quote = false;
-  for (const char c : value) quote = quote || c == separator || c == '"' || IsBreak(c);
-  if (!quote) {
+  const char mustQuote[] = {separator, '"', '\r', '\n'};
+  if (value.find_first_of(std::string_view(mustQuote, sizeof mustQuote)) ==
+      std::string_view::npos) {
     out.append(value);
     return;
   }
   out += '"';
-  for (const char c : value) {
-    if (c == '"') out += '"';
-    out += c;
+  for (std::size_t from = 0;;) {
+    const std::size_t quote = value.find('"', from);
+    if (quote == std::string_view::npos) {
+      out.append(value.substr(from));
+      break;
+    }
+    out.append(value.substr(from, quote + 1 - from));
+    out += '"';
+    from = quote + 1;
   }
   out += '"';
 }

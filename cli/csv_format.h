@@ -72,6 +72,10 @@ class CsvReader {
   std::size_t line_ = 1;
 };
 
+// The line of `text` that byte `offset` is on, from 1: one more than the
+// line breaks (LF, CR LF, a lone CR) before it.
+std::size_t LineAt(std::string_view text, std::size_t offset) noexcept;
+
 // Whether `text` starts with a UTF-8 byte-order mark.
 bool HasByteOrderMark(std::string_view text) noexcept;
 

@@ -38,12 +38,19 @@ void Output::Fail() {
 ReadError::ReadError(const std::string& name, int error)
     : std::runtime_error("cannot read " + name + ": " + std::strerror(error)) {}
 
-std::string ReadAll(std::FILE* in, const std::string& name) {
-  std::string bytes;
-  char block[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.append(block, got);
+std::string ReadAll(std::FILE* in, const std::string& name, std::size_t expected) {
+  // Read straight into the string, sized for what is expected and one byte
+  // more (to see the end), doubled when that is not enough.
+  std::string bytes(expected + 1 > (1 << 16) ? expected + 1 : 1 << 16, '\0');
+  std::size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+    const std::size_t got = std::fread(bytes.data() + have, 1, bytes.size() - have, in);
+    have += got;
+    if (got == 0) break;
+  }
   if (std::ferror(in)) throw ReadError(name, errno);
+  bytes.resize(have);
   return bytes;
 }
 
@@ -52,7 +59,7 @@ std::string ReadFile(const std::string& path) {
   if (file == nullptr) throw ReadError(path, errno);
   // Closed however the read ends.
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-  return ReadAll(file, path);
+  return ReadAll(file, path, platform::RegularFileSize(file));
 }
 
 }  // namespace addr2en::cli

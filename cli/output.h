@@ -48,8 +48,10 @@ class ReadError : public std::runtime_error {
 // How messages name standard input.
 inline constexpr const char* kStandardInput = "standard input";
 
-// All bytes of `in`, which messages call `name`. Raises ReadError.
-std::string ReadAll(std::FILE* in, const std::string& name = kStandardInput);
+// All bytes of `in`, which messages call `name`; `expected`, when known,
+// is about how many there are. Raises ReadError.
+std::string ReadAll(std::FILE* in, const std::string& name = kStandardInput,
+                    std::size_t expected = 0);
 
 // All bytes of the file at `path` (as the user gave it: bytes on POSIX
 // systems, UTF-8 on Windows). Raises ReadError naming `path`.

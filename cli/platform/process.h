@@ -35,6 +35,9 @@ bool ReaderWentAway(int error);
 // (EISDIR for a folder on every system).
 std::FILE* OpenToRead(const std::string& path);
 
+// The size of `file` when it is a regular file, else 0 (a pipe, a folder).
+std::size_t RegularFileSize(std::FILE* file);
+
 #ifdef _WIN32
 // UTF-8 of UTF-16 text. An unpaired surrogate, which Windows allows in
 // arguments and file names, is encoded like any other code point: the

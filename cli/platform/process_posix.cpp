@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +23,12 @@ bool ReaderWentAway(int error) { return error == EPIPE; }
 std::FILE* OpenToRead(const std::string& path) {
   // A folder opens; reading it fails with EISDIR.
   return std::fopen(path.c_str(), "rb");
+}
+
+std::size_t RegularFileSize(std::FILE* file) {
+  struct stat status {};
+  if (::fstat(::fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return static_cast<std::size_t>(status.st_size);
 }
 
 }  // namespace addr2en::cli::platform

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -88,6 +90,14 @@ std::FILE* OpenToRead(const std::string& path) {
     return nullptr;
   }
   return ::_wfopen(wide.c_str(), L"rb");
+}
+
+std::size_t RegularFileSize(std::FILE* file) {
+  struct _stat64 status {};
+  if (::_fstat64(::_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+    return 0;
+  }
+  return static_cast<std::size_t>(status.st_size);
 }
 
 namespace {
