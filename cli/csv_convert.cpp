@@ -164,7 +164,8 @@ void ConvertRows(const Parsed& parsed, std::size_t from, std::size_t to, const s
       AppendField(newColumn, parsed.separator, made.fields);
     } else if (row.kind == Row::Kind::kOrder) {
       for (std::size_t p = 0; p < parts.size(); ++p) {
-        parts[p] = FieldValue(parsed.parts[row.firstPart + p]);
+        parts[p].clear();
+        AppendFieldValue(parsed.parts[row.firstPart + p], parts[p]);
       }
       address.clear();
       AppendAddress(parts, address);

@@ -89,23 +89,32 @@ char DetectSeparator(std::string_view text) {
 }
 
 std::string FieldValue(std::string_view raw) {
-  if (raw.empty() || raw[0] != '"') return std::string(raw);
   std::string value;
-  value.reserve(raw.size());
-  std::size_t i = 1;
-  for (; i < raw.size(); ++i) {
-    if (raw[i] != '"') {
-      value += raw[i];
-    } else if (i + 1 < raw.size() && raw[i + 1] == '"') {
-      value += '"';
-      ++i;
+  AppendFieldValue(raw, value);
+  return value;
+}
+
+void AppendFieldValue(std::string_view raw, std::string& out) {
+  if (raw.empty() || raw[0] != '"') {
+    out.append(raw);
+    return;
+  }
+  std::size_t from = 1;
+  for (;;) {
+    const std::size_t quote = raw.find('"', from);
+    if (quote == std::string_view::npos) {  // not closed: the rest is value
+      out.append(raw.substr(from));
+      return;
+    }
+    out.append(raw.substr(from, quote - from));
+    if (quote + 1 < raw.size() && raw[quote + 1] == '"') {
+      out += '"';
+      from = quote + 2;
     } else {
-      ++i;  // the closing quote
-      break;
+      out.append(raw.substr(quote + 1));  // what follows the closing quote
+      return;
     }
   }
-  value.append(raw.substr(std::min(i, raw.size())));
-  return value;
 }
 
 void AppendField(std::string_view value, char separator, std::string& out) {

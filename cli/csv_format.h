@@ -88,6 +88,9 @@ char DetectSeparator(std::string_view text);
 // as ", bytes after its closing quote appended; any other field as it is.
 std::string FieldValue(std::string_view raw);
 
+// Appends FieldValue(raw) to `out`.
+void AppendFieldValue(std::string_view raw, std::string& out);
+
 // Appends `value` as a field `separator` may part from others: quoted, with
 // every '"' doubled, when it holds the separator, '"', CR or LF; else as it
 // is. FieldValue of what is appended gives `value` back.
