@@ -84,7 +84,11 @@ class Codec {
     const std::string_view raw = failure.what();
     std::string shown(raw);
     if (const auto* convert = dynamic_cast<const EConvertError*>(&failure); convert && converts_) {
-      shown = "'" + Gb18030ToUtf8(convert->kindText()) + "' is not a valid integer value";
+      // Appended piece by piece: MinGW's GCC 12 warns of an overlap in
+      // "'" + text that cannot happen (its bug 105329).
+      shown.assign(1, '\'');
+      shown += Gb18030ToUtf8(convert->kindText());
+      shown += "' is not a valid integer value";
     }
     if (WithClosingPeriod(raw).size() > raw.size()) shown += '.';
     return shown;
