@@ -78,9 +78,6 @@ Parsed Parse(std::string_view text, const std::string& name, const Options& opti
 
   CsvReader reader(text, parsed.separator);
   CsvRecord record;
-  // About one record a line: reserved, the lists are not copied as they grow.
-  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  parsed.rows.reserve(lines + 1);
   bool haveHeader = false;
   const auto offset = [&](std::string_view field) {
     return static_cast<std::size_t>(field.data() + field.size() - text.data());
@@ -107,7 +104,6 @@ Parsed Parse(std::string_view text, const std::string& name, const Options& opti
         }
         haveHeader = true;
         row.kind = Row::Kind::kHeader;
-        parsed.parts.reserve((lines + 1) * parsed.columns.joined.size());
       } else {
         row.firstPart = parsed.parts.size();
         for (const std::size_t column : parsed.columns.joined) {
@@ -163,14 +159,19 @@ void ConvertRows(const Parsed& parsed, std::size_t from, std::size_t to, const s
     if (row.kind == Row::Kind::kHeader) {
       AppendField(newColumn, parsed.separator, made.fields);
     } else if (row.kind == Row::Kind::kOrder) {
-      for (std::size_t p = 0; p < parts.size(); ++p) {
-        parts[p].clear();
-        AppendFieldValue(parsed.parts[row.firstPart + p], parts[p]);
+      const std::string_view first = parsed.parts[row.firstPart];
+      std::string_view text = first;  // the common case: one address column, not quoted
+      if (parts.size() > 1 || first.starts_with('"')) {
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+          parts[p].clear();
+          AppendFieldValue(parsed.parts[row.firstPart + p], parts[p]);
+        }
+        address.clear();
+        AppendAddress(parts, address);
+        text = address;
       }
-      address.clear();
-      AppendAddress(parts, address);
       const std::string_view engineAddress = codec.ToEngine(
-          address, engineIn, [&] { return Where(name, r + 1, LineAt(parsed.text, row.begin)); });
+          text, engineIn, [&] { return Where(name, r + 1, LineAt(parsed.text, row.begin)); });
       engineOut.clear();
       converter.Append(engineAddress, engineOut);
       english.clear();

@@ -26,7 +26,10 @@ std::size_t LineAt(std::string_view text, std::size_t offset) noexcept {
 
 bool HasByteOrderMark(std::string_view text) noexcept { return text.starts_with(kByteOrderMark); }
 
-CsvReader::CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+CsvReader::CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {
+  for (const char stop : {separator, '\r', '\n'})
+    endsUnquoted_[static_cast<unsigned char>(stop)] = true;
+}
 
 bool CsvReader::Next(CsvRecord& record) {
   const std::size_t size = text_.size();
@@ -52,7 +55,7 @@ bool CsvReader::Next(CsvRecord& record) {
         break;
       }
     }
-    while (pos < size && text_[pos] != separator_ && !IsBreak(text_[pos])) ++pos;
+    while (pos < size && !endsUnquoted_[static_cast<unsigned char>(text_[pos])]) ++pos;
     record.fields.push_back(text_.substr(start, pos - start));
     if (pos < size && text_[pos] == separator_) {
       ++pos;

@@ -23,6 +23,7 @@
 // None of these bytes (, ; TAB CR LF ") is ever part of a multibyte
 // character of UTF-8 or GBK/GB18030, so a text in either is read alike.
 
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,7 @@ class CsvReader {
  private:
   std::string_view text_;
   char separator_;
+  std::array<bool, 256> endsUnquoted_{};  // the separator, CR and LF
   std::size_t at_ = 0;
   std::size_t records_ = 0;
   std::size_t line_ = 1;
