@@ -74,6 +74,7 @@ class Job {
         pyPath_(options.pyPath.value_or(tableDir + "py.txt")),
         keyPath_(options.keyPath.value_or(tableDir + "key.txt")),
         in_(in),
+        outFile_(out),
         out_(out),
         codec_(options.encoding) {}
 
@@ -99,7 +100,7 @@ class Job {
   void RunCsv() {
     const bool fromFile = options_.csvFile && *options_.csvFile != "-";
     const std::string name = fromFile ? *options_.csvFile : kStandardInput;
-    const std::string text = fromFile ? ReadFile(name) : ReadAll(in_);
+    const std::string text = fromFile ? ReadFile(name, outFile_) : ReadAll(in_);
     ConvertCsv(text, name, options_, pyPath_, keyPath_, out_);
   }
 
@@ -317,6 +318,7 @@ class Job {
   std::string pyPath_;
   std::string keyPath_;
   std::FILE* in_;
+  std::FILE* outFile_;
   Output out_;
   Codec codec_;
 };

@@ -35,8 +35,10 @@ void Output::Fail() {
                     platform::ReaderWentAway(error));
 }
 
-ReadError::ReadError(const std::string& name, int error)
-    : std::runtime_error("cannot read " + name + ": " + std::strerror(error)) {}
+ReadError::ReadError(const std::string& name, int error) : ReadError(name, std::strerror(error)) {}
+
+ReadError::ReadError(const std::string& name, const std::string& reason)
+    : std::runtime_error("cannot read " + name + ": " + reason) {}
 
 std::string ReadAll(std::FILE* in, const std::string& name, std::size_t expected) {
   // Read straight into the string, sized for what is expected and one byte
@@ -54,11 +56,16 @@ std::string ReadAll(std::FILE* in, const std::string& name, std::size_t expected
   return bytes;
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const std::string& path, std::FILE* output) {
   std::FILE* file = platform::OpenToRead(path);
   if (file == nullptr) throw ReadError(path, errno);
   // Closed however the read ends.
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  if (platform::SameFile(file, output)) {
+    throw ReadError(path,
+                    "standard output goes to this same file (which \"> FILE\" empties before the "
+                    "command starts); write the result to another file");
+  }
   return ReadAll(file, path, platform::RegularFileSize(file));
 }
 

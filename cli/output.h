@@ -43,6 +43,7 @@ class Output {
 class ReadError : public std::runtime_error {
  public:
   ReadError(const std::string& name, int error);
+  ReadError(const std::string& name, const std::string& reason);
 };
 
 // How messages name standard input.
@@ -54,7 +55,8 @@ std::string ReadAll(std::FILE* in, const std::string& name = kStandardInput,
                     std::size_t expected = 0);
 
 // All bytes of the file at `path` (as the user gave it: bytes on POSIX
-// systems, UTF-8 on Windows). Raises ReadError naming `path`.
-std::string ReadFile(const std::string& path);
+// systems, UTF-8 on Windows). Raises ReadError naming `path`, also when it
+// is the file `output` writes to (a shell's "> FILE" has emptied it).
+std::string ReadFile(const std::string& path, std::FILE* output);
 
 }  // namespace addr2en::cli

@@ -210,6 +210,26 @@ TEST_F(CsvCli, StandardInputThatCannotBeReadSaysWhy) {
     EXPECT_EQ(result.err, "addr2en: cannot read standard input: Is a directory\n") << mode;
   }
 }
+
+// The first thing one tries for a conversion in place: the shell has
+// emptied the file before addr2en runs, or would have it grow by its own
+// conversion. Either way the file is not written to.
+TEST_F(CsvCli, OutputToTheInputFileIsRefused) {
+  const std::string input = "地址\n海淀区\n";
+  for (const std::string redirect : {">", ">>"}) {
+    const std::string file = dir_.Write("orders.csv", input);
+    const RunResult result = test::Run(
+        {"/bin/sh", "-c",
+         kBinary + " --py " + py_ + " --key " + key_ + " --csv " + file + " " + redirect + file},
+        "");
+    EXPECT_EQ(result.status, 1) << redirect;
+    EXPECT_EQ(result.err, "addr2en: cannot read " + file +
+                              ": standard output goes to this same file (which \"> FILE\" empties "
+                              "before the command starts); write the result to another file\n")
+        << redirect;
+    EXPECT_EQ(test::FileBytes(test::PathOf(file)), redirect == ">>" ? input : "") << redirect;
+  }
+}
 #endif
 
 // A shop's export of 100,000 orders, made up here: every field but the new

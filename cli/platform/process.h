@@ -38,6 +38,9 @@ std::FILE* OpenToRead(const std::string& path);
 // The size of `file` when it is a regular file, else 0 (a pipe, a folder).
 std::size_t RegularFileSize(std::FILE* file);
 
+// Whether `a` and `b` are open on the same regular file.
+bool SameFile(std::FILE* a, std::FILE* b);
+
 #ifdef _WIN32
 // UTF-8 of UTF-16 text. An unpaired surrogate, which Windows allows in
 // arguments and file names, is encoded like any other code point: the

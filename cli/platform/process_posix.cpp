@@ -25,6 +25,13 @@ std::FILE* OpenToRead(const std::string& path) {
   return std::fopen(path.c_str(), "rb");
 }
 
+bool SameFile(std::FILE* a, std::FILE* b) {
+  struct stat first {};
+  struct stat second {};
+  return ::fstat(::fileno(a), &first) == 0 && ::fstat(::fileno(b), &second) == 0 &&
+         S_ISREG(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::size_t RegularFileSize(std::FILE* file) {
   struct stat status {};
   if (::fstat(::fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return 0;

@@ -92,6 +92,20 @@ std::FILE* OpenToRead(const std::string& path) {
   return ::_wfopen(wide.c_str(), L"rb");
 }
 
+bool SameFile(std::FILE* a, std::FILE* b) {
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  const auto handle = [](std::FILE* file) {
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
+  };
+  return ::GetFileType(handle(a)) == FILE_TYPE_DISK &&
+         ::GetFileInformationByHandle(handle(a), &first) &&
+         ::GetFileInformationByHandle(handle(b), &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
 std::size_t RegularFileSize(std::FILE* file) {
   struct _stat64 status {};
   if (::_fstat64(::_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
