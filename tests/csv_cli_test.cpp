@@ -2,6 +2,7 @@
 // column and every other byte, the column rules, and the failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,52 @@ TEST_F(CsvCli, AddsTheEnglishColumnAndKeepsEveryOtherByte) {
     EXPECT_EQ(result.status, 0) << c.what << "\n" << result.err;
     EXPECT_EQ(result.out, c.out) << c.what;
     EXPECT_EQ(result.err, "") << c.what;
+  }
+}
+
+// The headers an address column is found by, in their order, as the user
+// documentation and the manual list them: other front ends follow the
+// documentation, so it must be what addr2en does.
+TEST_F(CsvCli, FindsTheAddressColumnByTheHeadersTheDocumentationLists) {
+  const std::string source = ADDR2EN_SOURCE_DIR;
+  std::vector<std::string> documented;
+  {
+    const std::string docs = test::FileBytes(test::PathOf(source + "/docs/order-exports.md"));
+    const std::string section = docs.substr(docs.find("### Finding the address column"));
+    for (std::size_t at = 0, number = 1;; ++number) {
+      const std::string item = "\n  " + std::to_string(number) + ". ";
+      at = section.find(item, at);
+      if (at == std::string::npos) break;
+      at += item.size();
+      documented.push_back(section.substr(at, section.find('\n', at) - at));
+    }
+  }
+  ASSERT_GE(documented.size(), 4u);
+  {
+    const std::string page = test::FileBytes(test::PathOf(source + "/packaging/man/addr2en.1.in"));
+    const std::string before = "earliest of:\n";
+    const std::size_t begin = page.find(before) + before.size();
+    std::string list = page.substr(begin, page.find(".\n", begin) - begin);
+    std::replace(list.begin(), list.end(), '\n', ' ');
+    std::vector<std::string> inManual;
+    for (std::size_t at = 0; at <= list.size();) {
+      const std::size_t comma = std::min(list.find(", ", at), list.size());
+      inManual.push_back(list.substr(at, comma - at));
+      at = comma + 2;
+    }
+    EXPECT_EQ(inManual, documented);
+  }
+  // Every header from the k-th on, in reverse: the k-th, in the last column, wins.
+  for (std::size_t k = 0; k < documented.size(); ++k) {
+    std::string header;
+    std::string order;
+    for (std::size_t i = documented.size(); i-- > k;) {
+      header += documented[i] + (i > k ? "," : "");
+      order += std::string("海淀区") + (i > k ? "," : "");
+    }
+    const RunResult result = Addr2en({"--csv"}, header + "\n" + order + "\n");
+    EXPECT_EQ(result.out, header + ",English address\n" + order + ",Haidian District\n")
+        << documented[k];
   }
 }
 
