@@ -5,11 +5,15 @@ namespace addr2en::cli {
 const char* const kUsage =
     "usage: addr2en [--py FILE] [--key FILE] [--encoding utf-8|gbk] [--whole] [--explain]\n"
     "               [ADDRESS...]\n"
+    "       addr2en --csv [--column LIST] [--separator SEP] [--new-column NAME]\n"
+    "               [--py FILE] [--key FILE] [--encoding utf-8|gbk] [FILE]\n"
     "Try 'addr2en --help' for more information.\n";
 
 const char* const kHelp =
     "usage: addr2en [--py FILE] [--key FILE] [--encoding utf-8|gbk] [--whole] [--explain]\n"
     "               [ADDRESS...]\n"
+    "       addr2en --csv [--column LIST] [--separator SEP] [--new-column NAME]\n"
+    "               [--py FILE] [--key FILE] [--encoding utf-8|gbk] [FILE]\n"
     "\n"
     "Turns Chinese postal addresses into English, smallest unit first:\n"
     "  addr2en 中国北京市海淀区青松路丽景庄园,2号12B08\n"
@@ -31,6 +35,22 @@ const char* const kHelp =
     "                    pass with the keyword line that won it (its number in\n"
     "                    the keyword table and its text), the text before the\n"
     "                    keyword and the parts made, then the result\n"
+    "  --csv             FILE (standard input when there is none, or it is -)\n"
+    "                    is an order export, CSV or TSV, whose first record is\n"
+    "                    its header; write it with one column added right after\n"
+    "                    the address column(s): the English of each record's\n"
+    "                    address. Every other byte stays as it was; nothing is\n"
+    "                    written unless all of it converts\n"
+    "  --column LIST     the address column(s), by header or number (1 is the\n"
+    "                    first), parted by commas and joined in this order:\n"
+    "                    --column 省,市,区,详细地址; a value equal to the one\n"
+    "                    before it is taken once (北京市 as province and city).\n"
+    "                    Default: the column headed like an address (收货地址,\n"
+    "                    详细地址, 地址, address, ...: the manual lists them in\n"
+    "                    their order)\n"
+    "  --separator SEP   comma, semicolon or tab (default: the one the header\n"
+    "                    holds most, outside quotes)\n"
+    "  --new-column NAME the header of the added column (default: English address)\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -65,6 +85,13 @@ const char* const kHelp =
     "country: ...,Beijing,100872,China. Syllables that would run together are\n"
     "parted by an apostrophe: Xi'an.\n"
     "\n"
+    "An order export is read as spreadsheets write it: fields quoted with \" may\n"
+    "hold commas, line breaks and \"\" for a quote; LF, CR LF and CR end records;\n"
+    "a UTF-8 byte-order mark is kept. The new field is quoted when it must be. A\n"
+    "record too short to reach the address column(s) gets empty fields up to\n"
+    "them; a blank line stays as it is. Errors name the file, the record (as a\n"
+    "spreadsheet numbers its rows) and the line.\n"
+    "\n"
     "The tables are read once, when the run starts (with --whole: the keyword\n"
     "table first, the pinyin table when a piece first needs it).\n"
     "\n"
@@ -82,11 +109,19 @@ Encoding ParseEncoding(const std::string& value) {
   throw UsageError("unknown encoding '" + value + "' (use utf-8 or gbk)");
 }
 
+char ParseSeparator(const std::string& value) {
+  if (value == "," || value == "comma") return ',';
+  if (value == ";" || value == "semicolon") return ';';
+  if (value == "\t" || value == "tab" || value == "\\t") return '\t';
+  throw UsageError("unknown separator '" + value + "' (use comma, semicolon or tab)");
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options options;
   bool operandsOnly = false;
+  std::vector<std::string> csvOnly;  // options that mean something with --csv only
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (operandsOnly || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -123,6 +158,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--explain") {
       noValue();
       options.explain = true;
+    } else if (name == "--csv") {
+      noValue();
+      options.csv = true;
+    } else if (name == "--separator") {
+      options.separator = ParseSeparator(takeValue());
+      csvOnly.push_back(name);
+    } else if (name == "--column") {
+      options.column = takeValue();
+      if (options.column.empty()) throw UsageError("option --column needs a header or a number");
+      csvOnly.push_back(name);
+    } else if (name == "--new-column") {
+      options.newColumn = takeValue();
+      csvOnly.push_back(name);
     } else if (name == "--help" || name == "-h") {
       noValue();
       options.help = true;
@@ -135,6 +183,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (options.whole && !options.addresses.empty()) {
     throw UsageError("--whole reads standard input and takes no ADDRESS");
+  }
+  if (!options.csv && !csvOnly.empty()) throw UsageError(csvOnly[0] + " goes with --csv");
+  if (options.csv) {
+    if (options.whole || options.explain) {
+      throw UsageError(std::string(options.whole ? "--whole" : "--explain") +
+                       " does not go with --csv");
+    }
+    if (options.addresses.size() > 1) throw UsageError("--csv reads one FILE");
+    if (!options.addresses.empty()) options.csvFile = options.addresses[0];
+    options.addresses.clear();
   }
   return options;
 }

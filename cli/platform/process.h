@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,16 @@ void UseUtf8Console();
 // Whether a write that failed with `error` (an errno value), just now,
 // failed because the reader of a pipe went away.
 bool ReaderWentAway(int error);
+
+// Opens the file a user named, `path` as StartProcess gives arguments, to
+// read its bytes exactly. Null, with errno set, when it cannot be opened
+// (EISDIR for a folder on every system).
+std::FILE* OpenToRead(const std::string& path);
+
+// The size of `file` when it is a regular file, else 0 (a pipe, a folder).
+std::size_t RegularFileSize(std::FILE* file);
+
+// Whether `a` and `b` are open on the same regular file.
+bool SameFile(std::FILE* a, std::FILE* b);
 
 }  // namespace addr2en::cli::platform

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "addr2en/platform.h"
 #include "process.h"
@@ -34,6 +37,54 @@ bool ReaderWentAway(int error) {
   // system's own error says what happened.
   const DWORD system = ::GetLastError();
   return error == EPIPE || system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE;
+}
+
+std::FILE* OpenToRead(const std::string& path) {
+  // The C runtime's narrow names are in the ANSI code page: open by the
+  // UTF-16 name instead.
+  std::wstring wide;
+  if (!path.empty() && path.size() < 0x7fffffff) {
+    const int size = static_cast<int>(path.size());
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+    if (length > 0) {
+      wide.resize(static_cast<std::size_t>(length));
+      ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), length);
+    }
+  }
+  if (wide.empty() || wide.find(L'\0') != std::wstring::npos) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  // Windows refuses to open a folder as a file and says "access denied".
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  return ::_wfopen(wide.c_str(), L"rb");
+}
+
+bool SameFile(std::FILE* a, std::FILE* b) {
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  const auto handle = [](std::FILE* file) {
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
+  };
+  return ::GetFileType(handle(a)) == FILE_TYPE_DISK &&
+         ::GetFileInformationByHandle(handle(a), &first) &&
+         ::GetFileInformationByHandle(handle(b), &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::size_t RegularFileSize(std::FILE* file) {
+  struct _stat64 status {};
+  if (::_fstat64(::_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+    return 0;
+  }
+  return static_cast<std::size_t>(status.st_size);
 }
 
 namespace {
