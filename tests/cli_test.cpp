@@ -125,7 +125,7 @@ TEST_F(Cli, UsageErrorsExitWithStatusTwo) {
   EXPECT_NE(help.out.find("--encoding"), std::string::npos);
   EXPECT_NE(help.out.find("--explain"), std::string::npos);
   for (const char* kind : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 ", "\n  6 ",
-                           "\n  7 ", "\n  8-9 "}) {
+                           "\n  7 ", "\n  8 ", "\n  9 "}) {
     EXPECT_NE(help.out.find(kind), std::string::npos) << "kind" << kind;
   }
   const RunResult version = test::Run({kBinary, "--version"}, "");
