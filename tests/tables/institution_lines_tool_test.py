@@ -16,7 +16,7 @@ from addrtables.pinyin import Speller  # noqa: E402
 
 READINGS = {"大": ["da"], "学": ["xue"], "院": ["yuan"], "火": ["huo"], "车": ["che"],
             "站": ["zhan"], "商": ["shang"], "城": ["cheng"], "外": ["wai"], "国": ["guo"],
-            "语": ["yu"], "医": ["yi"], "东": ["dong"]}
+            "语": ["yu"], "医": ["yi"], "东": ["dong"], "华": ["hua"]}
 DESIGNATORS = {"路": "Road", "街": "Street", "大道": "Avenue", "大街": "Street", "巷": "Lane",
                "道": "Road", "南路": "South Road", "一路": "1st Road"}
 
@@ -40,6 +40,9 @@ ROWS = [
     row("寺", "Temple", "X Temple", "kind=religion"),
     row("公园", "Park", "X Park", "kind=landmark"),
     row("火车站", "Railway Station", "X Railway Station", "kind=transport"),
+    row("城市学院", "City College", "X City College", "kind=education"),
+    row("华东", "East China", "East China Y", "kind=prefix"),
+    row("中国", "China", "China Y", "kind=prefix; also=Y of China"),
 ]
 
 
@@ -91,6 +94,26 @@ class NamesStreetsAfterATerm(unittest.TestCase):
         self.assertEqual(streets["火车站一路"], "huochezhan 1st Road")
         self.assertNotIn("大学一路", streets)  # numbered only after stations
         self.assertNotIn("第二中学路", streets)
+        # A division named after a term keeps its designator whole.
+        self.assertEqual(dict(institution_lines.street_lines(
+            [("大学", "University", "term")], Speller(READINGS, {}),
+            dict(DESIGNATORS, 街道="Subdistrict")))["大学街道"], "daxue Subdistrict")
+
+    def test_a_term_that_would_cut_a_county_apart_gets_no_line(self):
+        cuts = institution_lines.cuts_a_division
+        self.assertTrue(cuts("商城", ["商城县"], DESIGNATORS))
+        # 凤城市学院路 is 凤城市 and 学院路.
+        self.assertTrue(cuts("城市学院", ["凤城市"], {"市": "City"}))
+        # A designator may begin a term (市人民医院 after 广州).
+        self.assertFalse(cuts("市人民医院", ["凤城市"], {"市": "City"}))
+
+    def test_a_region_prefix_names_universities_when_its_place_is_fixed(self):
+        lines, _ = terms()
+        names = dict(institution_lines.prefixed_names(
+            ROWS, [(keyword, term, what) for keyword, (term, what) in lines.items()]))
+        self.assertEqual(names["华东大学"], "East China University")
+        self.assertNotIn("中国大学", names)  # China Y or Y of China
+        self.assertNotIn("华东火车站", names)
 
 
 class WritesTheNamesOfTheirOwn(unittest.TestCase):
@@ -116,7 +139,7 @@ class WritesTheNamesOfTheirOwn(unittest.TestCase):
 
     def test_whole_names_and_what_they_leave_to_the_terms(self):
         names, lines = institution_lines.generate(
-            Speller(READINGS, {}), places=["北外滩街道"], counties=["商城县"],
+            Speller(READINGS, {}), places=["北外滩街道"], counties=["商城县", "凤城市"],
             designators=DESIGNATORS)
         self.assertIn("3  北京大学  Peking University\n", names)
         self.assertIn("3  华西医院  West China Hospital\n", names)
@@ -125,6 +148,8 @@ class WritesTheNamesOfTheirOwn(unittest.TestCase):
         self.assertNotIn("某大学", names)  # a comma would divide it
         self.assertIn("1  大学  University\n", lines)
         self.assertNotIn("  商城  ", lines)  # inside a county's name
+        self.assertNotIn("城市学院", lines)
+        self.assertIn("3  华东大学  East China University\n", names)
         # Longer keywords stand above the shorter ones that begin them.
         keywords = [line.split()[1] for line in lines.splitlines() if line[:1].isdigit()]
         for index, keyword in enumerate(keywords):

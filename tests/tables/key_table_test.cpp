@@ -254,6 +254,9 @@ constexpr Case kInstitutions[] = {
     {"湖北省武汉市洪山区珞喻路1037号华中科技大学",
      "Huazhong University of Science and Technology,No. 1037,Luoyu Road,Hongshan District,Wuhan "
      "City,Hubei Province"},
+    // A region's prefix in English, where its place in the name is fixed.
+    {"上海市普陀区中山北路3663号华东师范大学",
+     "East China Normal University,No. 3663,Zhongshan North Road,Putuo District,Shanghai"},
     // A region whose English has several words names its institutions so.
     {"内蒙古自治区包头市昆都仑区阿尔丁大街7号内蒙古科技大学",
      "Inner Mongolia University of Science and Technology,No. 7,A'erding Street,Kundulun "
@@ -269,6 +272,8 @@ constexpr Case kInstitutions[] = {
     {"天津市河北区火车站一路132号", "No. 132,Huochezhan 1st Road,Hebei District,Tianjin"},
     // Places that hold a term or a landmark's name.
     {"秦皇岛市山海关区", "Shanhaiguan District,Qinhuangdao City"},
+    {"辽宁省丹东市凤城市学院路1号",
+     "No. 1,Xueyuan Road,Fengcheng City,Dandong City,Liaoning Province"},
     {"杭州市西湖区", "Xihu District,Hangzhou City"},
 };
 

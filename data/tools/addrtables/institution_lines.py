@@ -6,7 +6,9 @@ files in the source format of keywords.txt:
 - institutions_whole.txt, pulled in at the top: the institutions and
   landmarks with English of their own (named_known.tsv,
   official_english_known.tsv) as whole names, kind 3: 北京大学 Peking
-  University, 故宫博物院 The Palace Museum.
+  University, 故宫博物院 The Palace Museum; and the universities and
+  colleges named by a region's prefix (华东师范大学 East China Normal
+  University).
 - institution_terms.txt, pulled in before the zones and buildings: the
   generic terms that end an institution's name (generic_terms.tsv) whose
   English puts the name in front ("X Normal University"), kind 1, so that
@@ -54,6 +56,9 @@ ORDINALS = ("First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "
 # those that also take a direction before them.
 STREETS = (("大道", "Avenue"), ("大街", "Street"), ("路", "Road"), ("街", "Street"),
            ("巷", "Lane"), ("道", "Road"))
+# The divisions named after a term (禅寺街道, 商场镇): the term is their name,
+# and the street line (禅寺街) must not cut the subdistrict's 街道.
+DIVISIONS = ("街道", "镇", "乡", "村", "社区")
 DIRECTED = (("大道", "Avenue"), ("大街", "Street"), ("路", "Road"), ("街", "Street"))
 # Numbered streets after a term (火车站一路, 火车站北二路) to the number the
 # engine's numbered street lines begin with.
@@ -124,7 +129,7 @@ def pinyin_kept(note):
         if key == "eval":
             first = value.split("|")[0].strip()
             return first.startswith("X ") and " " not in first[2:] and first[2:].isalpha()
-    return "in pinyin" in note
+    return "eval writes it" in note and "in pinyin" in note
 
 
 def generic_terms(rows, speller=None):
@@ -176,7 +181,7 @@ def street_lines(terms, speller, designators):
         # 体育场路), not after 职业技术学院.
         if what not in ("term", "numbered streets") or len(keyword) > 3:
             continue
-        endings = [street for street, _ in STREETS]
+        endings = [street for street, _ in STREETS] + list(DIVISIONS)
         endings += [direction + street for direction, _ in DIRECTIONS for street, _ in DIRECTED]
         if what == "numbered streets":
             for numeral in NUMERALS[:STREET_NUMBERS]:
@@ -190,6 +195,41 @@ def street_lines(terms, speller, designators):
             if joined:
                 out.append((street, f"{joined.lower().replace(chr(39), '')} "
                                     f"{designators[designator]}"))
+    return out
+
+
+def cuts_a_division(term, names, designators):
+    """Whether TERM would cut the name of a county or larger unit apart: it
+    lies inside one (海关 in 山海关区, 商城 in 商城县), or begins with two or
+    more characters that end one and are no designator of their own
+    (城市学院 after 凤城: 凤城市学院路 is 凤城市 and 学院路)."""
+    for name in names:
+        if term in name[:-1]:
+            return True
+        for end in range(2, len(term)):
+            if name.endswith(term[:end]) and term[:end] not in designators:
+                return True
+    return False
+
+
+def prefixed_names(rows, terms):
+    """(keyword, term) of the universities and colleges whose name is a
+    region's prefix and a term (华东师范大学 East China Normal University,
+    西南交通大学 Southwest Jiaotong University): the prefix's English, then
+    the term's. A prefix whose English goes after the term in some names
+    (中国: Ocean University of China) gets none."""
+    out = []
+    for row in rows:
+        if group_of(row["note"]) != "prefix" or not row["pattern"].endswith(" Y"):
+            continue
+        forms = [form for field in row["note"].split(";")
+                 if field.strip().startswith("also=")
+                 for form in field.strip()[len("also="):].split("|")]
+        if any(not form.strip().endswith("Y") for form in forms):
+            continue
+        for keyword, term, what in terms:
+            if what == "term" and keyword.endswith(("大学", "学院")) and term[:1].isupper():
+                out.append((row["chinese"] + keyword, f"{row['english']} {term}"))
     return out
 
 
@@ -230,20 +270,25 @@ def render(kind, lines):
 def generate(speller, places=(), counties=(), designators=None):
     """The text of institutions_whole.txt and of institution_terms.txt;
     PLACES, the names of the division list, COUNTIES those of its counties
-    and larger units. A term inside the name of a county (海关 in 山海关区,
-    商城 in 商城县) gets no line: it would cut the county apart, where a
-    town cut apart gets a whole line of its own (place_lines.py).
+    and larger units. A term that would cut a county apart (cuts_a_division)
+    gets no line, where a town cut apart gets a whole line of its own
+    (place_lines.py).
     DESIGNATORS: the English of the table's designators, keyword -> term
     (kind 1 and 7, see street_lines).
 
     A name of its own that is a generic term as well (电子科技大学, which ends
     桂林电子科技大学 too) is left to the term. A term that begins with a name
     of its own gives way to it, as it could never win."""
-    terms, _ = generic_terms(read_tsv(files.GENERIC_TERMS), speller)
+    rows = read_tsv(files.GENERIC_TERMS)
+    terms, _ = generic_terms(rows, speller)
     terms = [(keyword, term, what) for keyword, term, what in terms
-             if not any(keyword in name[:-1] for name in counties)]
+             if not cuts_a_division(keyword, counties, designators or {})]
     generic = {keyword for keyword, _, _ in terms}
     names = [(keyword, term) for keyword, term in whole_names(places) if keyword not in generic]
+    named = {keyword for keyword, _ in names}
+    names += [(keyword, term) for keyword, term in prefixed_names(rows, terms)
+              if keyword not in named and keyword not in generic]
+    names.sort(key=lambda item: (-len(item[0]), item[0]))
     lines = [(keyword, term) for keyword, term, _ in terms]
     lines += street_lines(terms, speller, designators)
     lines = [(keyword, term) for keyword, term in lines

@@ -90,8 +90,11 @@ class Generator:
         self.villages = villages
         self.scanner = scan.Scanner([e for e in entries if not e.keyword.endswith((",", "\uff0c"))])
         self.hand = {e.keyword: e for e in entries}
-        self.institution_terms = [e for e in entries if e.origin == "../generated/institution_terms.txt"
-                                  and e.kind == "1" and not e.keyword.endswith(("路", "街", "道", "巷"))]
+        # The generic institution terms, without the pair lines of the
+        # streets named after them (学院路 "xueyuan Road").
+        self.institution_terms = [e for e in entries
+                                  if e.origin and e.origin.endswith(INSTITUTION_FILES[1])
+                                  and e.kind == "1" and e.term[:1].isupper()]
         self.speller = speller
         self.whole = {}  # keyword -> term, in order of addition
         self.measures = []  # (bare name, fixes, breaks)
