@@ -6,10 +6,13 @@ Usage: regenerate.py [--check] [--unihan FILE] [--variants FILE]
 
 1. data/tables/py.txt from Unihan (Debian's unicode-data package) and
    data/sources/pinyin_corrections.txt;
-2. data/generated/places_whole.txt and places_bare.txt from the division
+2. data/generated/institutions_whole.txt and institution_terms.txt from
+   data/sources/institutions/ and data/sources/universities/ (py.txt spells
+   the streets named after a term);
+3. data/generated/places_whole.txt and places_bare.txt from the division
    list in data/sources/places/, py.txt and the hand-written lines of
-   data/sources/keywords.txt;
-3. data/tables/key.txt from keywords.txt and the generated lines it pulls in.
+   data/sources/keywords.txt with the institution lines;
+4. data/tables/key.txt from keywords.txt and the generated lines it pulls in.
 
 Exit status 0 when every file is written (or, with --check, equal), 1 when a
 source is refused or a file differs, with a message for each.
@@ -20,7 +23,9 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from addrtables import files, keywords, place_lines, py_table  # noqa: E402
+from addrtables import files, institution_lines, keywords, place_lines, py_table  # noqa: E402
+from addrtables.pinyin import Speller, read_pinyin  # noqa: E402
+from addrtables.places import read_divisions  # noqa: E402
 
 
 def main(argv=None):
@@ -35,6 +40,15 @@ def main(argv=None):
     # committed file, which the step before has just compared.
     same = files.write_or_check(files.PY_TABLE, py_table.build(args.unihan, args.variants),
                                 args.check)
+    speller = Speller(read_pinyin(files.PY_TABLE), {})
+    divisions = read_divisions()
+    hand, _ = keywords.parse(files.KEYWORDS.read_text(encoding="utf-8"), include=False)
+    names, terms = institution_lines.generate(
+        speller, [name for _, name, _ in divisions],
+        [name for code, name, _ in divisions if len(code) <= 6],
+        {e.keyword: e.term for e in hand if e.kind in "17" and not e.term[:1].islower()})
+    same &= files.write_or_check(files.INSTITUTIONS_WHOLE, names.encode("utf-8"), args.check)
+    same &= files.write_or_check(files.INSTITUTION_TERMS, terms.encode("utf-8"), args.check)
     whole, bare = place_lines.generate()
     same &= files.write_or_check(files.PLACES_WHOLE, whole.encode("utf-8"), args.check)
     same &= files.write_or_check(files.PLACES_BARE, bare.encode("utf-8"), args.check)

@@ -138,8 +138,8 @@ constexpr Case kNothingTypedIsLost[] = {
      "No. 10,Huixin East Street,Chaoyang District,Beijing,100029"},
     // After text that no keyword ends a comma makes that text a part; two
     // commas leave no empty part.
-    {"北京市海淀区清华大学,学院路", "Xueyuan Road,Qinghuadaxue,Haidian District,Beijing"},
-    {"北京市海淀区清华大学，，学院路", "Xueyuan Road,Qinghuadaxue,Haidian District,Beijing"},
+    {"北京市海淀区花港,学院路", "Xueyuan Road,Huagang,Haidian District,Beijing"},
+    {"北京市海淀区花港，，学院路", "Xueyuan Road,Huagang,Haidian District,Beijing"},
     // A remark in brackets is a part of its own.
     {"上海市浦东新区张江路100号1号楼101室（前台）",
      "Qiantai,Room 101,Building 1,No. 100,Zhangjiang Road,Pudong New Area,Shanghai"},
@@ -228,13 +228,56 @@ constexpr Case kBareNames[] = {
     {"山东省青岛市市南区济南路", "Jinan Road,Shinan District,Qingdao City,Shandong Province"},
     {"杭州市武林广场1号杭州大厦5楼", "Floor 5,Hangzhou Building,No. 1,Wulin Plaza,Hangzhou City"},
     {"北京 海淀区 学院路30号 北京科技大学 8号楼",
-     "Building 8,Beijing Kejidaxue,No. 30,Xueyuan Road,Haidian District,Beijing"},
-    // A university named after a region is spelled, not put in English.
+     "Building 8,University of Science and Technology Beijing,No. 30,Xueyuan Road,Haidian "
+     "District,Beijing"},
+    // A university named after a region: the region's bare name begins it.
     {"广西南宁市大学东路188号 广西民族大学",
-     "Guangxi Minzudaxue,No. 188,Daxue East Road,Nanning City,Guangxi"},
+     "Guangxi Minzu University,No. 188,Daxue East Road,Nanning City,Guangxi"},
 };
 
 TEST(ShippedKeyTable, SplitsBareNamesOfProvincesAndCities) { ExpectConverts(kBareNames); }
+
+// An institution is its name spelled and the generic term in English, or
+// the English of its own; the words of its term do not cut the names of
+// places and streets that hold them.
+constexpr Case kInstitutions[] = {
+    {"辽宁省大连市中山区人民路9号大连理工大学",
+     "Dalian University of Technology,No. 9,Renmin Road,Zhongshan District,Dalian City,Liaoning "
+     "Province"},
+    {"上海市徐汇区漕溪北路336号徐汇区人民政府",
+     "Xuhui District People's Government,No. 336,Caoxi North Road,Xuhui District,Shanghai"},
+    {"杭州市上城区解放路1号杭州第二中学",
+     "Hangzhou No. 2 Middle School,No. 1,Jiefang Road,Shangcheng District,Hangzhou City"},
+    {"北京市东城区东长安街1号北京饭店",
+     "Beijing Hotel,No. 1,Dongchang'an Street,Dongcheng District,Beijing"},
+    // English of its own, whatever the term would give.
+    {"湖北省武汉市洪山区珞喻路1037号华中科技大学",
+     "Huazhong University of Science and Technology,No. 1037,Luoyu Road,Hongshan District,Wuhan "
+     "City,Hubei Province"},
+    // A region's prefix in English, where its place in the name is fixed.
+    {"上海市普陀区中山北路3663号华东师范大学",
+     "East China Normal University,No. 3663,Zhongshan North Road,Putuo District,Shanghai"},
+    // A region whose English has several words names its institutions so.
+    {"内蒙古自治区包头市昆都仑区阿尔丁大街7号内蒙古科技大学",
+     "Inner Mongolia University of Science and Technology,No. 7,A'erding Street,Kundulun "
+     "District,Baotou City,Inner Mongolia Autonomous Region"},
+    // A term whose English differs from one institution to the next stays
+    // in pinyin.
+    {"重庆沙坪坝区壮志路33号四川外国语大学",
+     "Sichuan Waiguoyudaxue,No. 33,Zhuangzhi Road,Shapingba District,Chongqing"},
+    // Streets named after a term.
+    {"北京市海淀区学院路", "Xueyuan Road,Haidian District,Beijing"},
+    {"北京市朝阳区工人体育场南路8号",
+     "No. 8,Gongrentiyuchang South Road,Chaoyang District,Beijing"},
+    {"天津市河北区火车站一路132号", "No. 132,Huochezhan 1st Road,Hebei District,Tianjin"},
+    // Places that hold a term or a landmark's name.
+    {"秦皇岛市山海关区", "Shanhaiguan District,Qinhuangdao City"},
+    {"辽宁省丹东市凤城市学院路1号",
+     "No. 1,Xueyuan Road,Fengcheng City,Dandong City,Liaoning Province"},
+    {"杭州市西湖区", "Xihu District,Hangzhou City"},
+};
+
+TEST(ShippedKeyTable, PutsInstitutionsInEnglish) { ExpectConverts(kInstitutions); }
 
 // A prefecture whose bare name is too often part of other names (大连, 南京)
 // is still split from its province in front of it.

@@ -133,6 +133,17 @@ class PullsInGeneratedLines(unittest.TestCase):
         lines, faults = self.parse_with("1 长 Chang\n@ gen.txt\n", "3 长沙 Changsha\n")
         self.assertEqual((lines, faults), ([("1", "长", "Chang")], []))
 
+    def test_only_the_files_named_are_pulled_in(self):
+        # The place generator models the cut with the institution lines, not
+        # with the place lines it is writing.
+        with tempfile.TemporaryDirectory() as folder:
+            Path(folder, "gen.txt").write_text("1 大学 University\n", encoding="utf-8")
+            Path(folder, "other.txt").write_text("3 长沙 Changsha\n", encoding="utf-8")
+            entries, faults = tool.parse("@ gen.txt\n@ other.txt\n1 路 Road\n", Path(folder),
+                                         include=("gen.txt",))
+        self.assertEqual(faults, [])
+        self.assertEqual([e.keyword for e in entries], ["大学", "路"])
+
     def test_a_missing_or_malformed_include_is_reported(self):
         for source, message in (("@ nowhere.txt\n", "does not exist"),
                                 ("@ gen.txt more\n", "want @ FILE")):

@@ -30,7 +30,8 @@ READINGS = {"长": ["chang"], "沙": ["sha"], "湖": ["hu"], "南": ["nan"], "�
             "宁": ["ning"], "乡": ["xiang"], "小": ["xiao"], "重": ["zhong", "chong"],
             "庆": ["qing"], "坪": ["ping"], "坝": ["ba"], "大": ["da"], "学": ["xue"],
             "路": ["lu"], "东": ["dong"], "西": ["xi"], "北": ["bei"], "中": ["zhong"],
-            "县": ["xian"], "村": ["cun"], "新": ["xin"], "芜": ["wu"], "安": ["an"]}
+            "县": ["xian"], "村": ["cun"], "新": ["xin"], "芜": ["wu"], "安": ["an"],
+            "书": ["shu"], "城": ["cheng"]}
 
 
 def generate(divisions, villages=(), hand=HAND):
@@ -79,6 +80,14 @@ class ChoosesTheLinesOfTheList(unittest.TestCase):
                               ("长沙大学", "Changsha Daxue")):
             with self.subTest(keyword):
                 self.assertEqual(whole.get(keyword), term)
+
+    def test_a_word_with_a_designator_line_needs_no_guard(self):
+        # The engine carries 长沙 into 大学 (Changsha University): no whole
+        # line, and none for a word that has no line of its own (书城).
+        whole, _ = generate(DIVISIONS, hand=HAND + "1 大学 University\n")
+        self.assertNotIn("长沙大学", whole)
+        self.assertIn("长沙书城", whole)
+        self.assertEqual(whole.get("长沙县"), "Changsha County")
 
     def test_a_bare_name_that_breaks_more_names_than_it_fixes_gets_none(self):
         # 安宁 has one county; two villages hold it inside.

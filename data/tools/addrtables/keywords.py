@@ -49,7 +49,8 @@ def parse(text, folder=files.SOURCES, include=True):
 
     A line "@ FILE" pulls in the lines of FILE (a path from FOLDER, the
     source's folder; same format, generated) at its place; without include
-    it is passed over."""
+    it is passed over, and with include a collection of file names, only
+    the files named there are pulled in."""
     faults = []
     items = read_items(text, folder, include, None, faults)
     return expand(items, faults)
@@ -66,7 +67,7 @@ def read_items(text, folder, include, origin, faults):
             if len(fields) != 2 or fields[0] != "@":
                 faults.append(f"line {number}: want @ FILE: {raw!r}")
                 continue
-            if include:
+            if include is True or (include and fields[1].rsplit("/", 1)[-1] in include):
                 path = folder / fields[1]
                 if not path.exists():
                     faults.append(f"line {number}: {path} does not exist")
