@@ -9,7 +9,10 @@ Usage: regenerate.py [--check] [--unihan FILE] [--variants FILE]
 2. data/generated/places_whole.txt and places_bare.txt from the division
    list in data/sources/places/, py.txt and the hand-written lines of
    data/sources/keywords.txt;
-3. data/tables/key.txt from keywords.txt and the generated lines it pulls in.
+3. data/generated/hongkong_macao.txt from the Hong Kong and Macao names in
+   data/sources/hongkong/ and macao/, Unihan's simplified variants and the
+   lines and division list that tell which names the mainland shares;
+4. data/tables/key.txt from keywords.txt and the generated lines it pulls in.
 
 Exit status 0 when every file is written (or, with --check, equal), 1 when a
 source is refused or a file differs, with a message for each.
@@ -20,7 +23,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from addrtables import files, keywords, place_lines, py_table  # noqa: E402
+from addrtables import files, hkmo_lines, keywords, place_lines, py_table  # noqa: E402
 
 
 def main(argv=None):
@@ -38,6 +41,8 @@ def main(argv=None):
     whole, bare = place_lines.generate()
     same &= files.write_or_check(files.PLACES_WHOLE, whole.encode("utf-8"), args.check)
     same &= files.write_or_check(files.PLACES_BARE, bare.encode("utf-8"), args.check)
+    hkmo, _ = hkmo_lines.generate(variants=args.variants)
+    same &= files.write_or_check(files.HONGKONG_MACAO, hkmo.encode("utf-8"), args.check)
     table, faults = keywords.build()
     for fault in faults:
         print(f"{files.KEYWORDS}: {fault}", file=sys.stderr)

@@ -23,6 +23,7 @@ VILLAGES = PLACES / "villages.tsv"
 
 PLACES_WHOLE = GENERATED / "places_whole.txt"
 PLACES_BARE = GENERATED / "places_bare.txt"
+HONGKONG_MACAO = GENERATED / "hongkong_macao.txt"
 
 KEY_TABLE = TABLES / "key.txt"
 PY_TABLE = TABLES / "py.txt"
