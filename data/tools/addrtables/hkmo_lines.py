@@ -46,6 +46,13 @@ REGION_OF_DISTRICT = {
     "Islands": "新界",
 }
 
+# The generic ends of street names, longest first, and the directions that
+# may follow them (皇后大道中): what is left in front is the name's own word.
+STREET_ENDS = ("大馬路", "大马路", "馬路", "马路", "公路", "大道", "大街", "前地", "廣場",
+               "广场", "新街", "道", "路", "街", "巷", "里", "徑", "径", "坊", "臺", "台",
+               "圍", "围", "段", "行")
+DIRECTIONS = "東西南北中东"
+
 # Words in the English of a line that mark it as one of Hong Kong or Macao:
 # a hand-written line holding such a word is no mainland name.
 OWN_TERMS = ("Hong Kong", "Kowloon", "New Territories", "Macao", "Macau")
@@ -109,6 +116,16 @@ class Mainland:
         return name in self.text
 
 
+def own_word(name):
+    """The name less its generic end (育才 of 育才道, 皇后 of 皇后大道中)."""
+    if len(name) > 2 and name[-1] in DIRECTIONS and name[:-1].endswith(STREET_ENDS):
+        name = name[:-1]
+    for end in STREET_ENDS:
+        if name.endswith(end) and len(name) > len(end):
+            return name[:-len(end)]
+    return name
+
+
 class Generator:
     def __init__(self, twins, mainland):
         self.twins = twins
@@ -116,8 +133,10 @@ class Generator:
         self.lines = {}
         self.alone = 0
         self.scoped = 0
-        # The forms of the names keyed alone, with their English.
+        # The forms of the names keyed alone, and of every name, with their
+        # English.
         self.standalone = {}
+        self.english = {}
 
     def forms(self, traditional):
         """The name as typed: published, then simplified when it differs."""
@@ -133,13 +152,30 @@ class Generator:
             return
         self.lines.setdefault(keyword, term)
 
-    def shared(self, traditional):
-        return any(self.mainland.holds(form) for form in self.forms(traditional))
+    def shared(self, traditional, street):
+        """Whether a mainland name could hold the name: it holds the name
+        itself, or, for a street, its own word (育才 of 育才道 in 育才路社区,
+        通州 of 通州街), or that word is one character (梅道 in 李梅道), or
+        it is of two characters."""
+        forms = self.forms(traditional)
+        if any(self.mainland.holds(form) for form in forms):
+            return True
+        if len(traditional) <= 2:
+            # Two characters are a common word (启德, 乐富, 北角) that a
+            # mainland name may hold though no name of the list does.
+            return True
+        if street:
+            words = [own_word(form) for form in forms]
+            return any(len(word) < 2 or self.mainland.holds(word) for word in words)
+        return False
 
-    def name(self, traditional, english, chains):
+    def name(self, traditional, english, chains, street=False, mainland=False):
         """A name alone, or behind each chain (keyword, parts) when a
-        mainland name holds it. CHAINS are in traditional characters."""
-        if not self.shared(traditional):
+        mainland name could hold it (MAINLAND: the source says so). CHAINS
+        are in traditional characters."""
+        for form in self.forms(traditional):
+            self.english.setdefault(form, english)
+        if not mainland and not self.shared(traditional, street):
             self.alone += 1
             for form in self.forms(traditional):
                 self.add(form, [english])
@@ -151,31 +187,33 @@ class Generator:
                 self.add(form, [english] + parts)
 
 
-def hongkong_chains(region, areas):
-    """What may stand before a Hong Kong name of REGION: the territory, the
-    region, and each of AREAS ((chinese, english)) after them or alone."""
+def hongkong_regions(region):
+    """What may stand before a Hong Kong name of REGION (香港島, 九龍, 新界 or
+    ""): the territory, the region, both. 香港特别行政区 is typed in front of
+    a region or an area, seldom of a street: its lines would cost more than
+    they bring."""
     english = {"香港島": "Hong Kong Island", "九龍": "Kowloon", "新界": "New Territories"}
-    regions = [("香港", ["Hong Kong"]), ("香港特別行政區", ["Hong Kong"])]
+    regions = [("香港", ["Hong Kong"])]
     if region == "香港島":
         regions.append(("香港島", [english[region], "Hong Kong"]))
     elif region:
         regions += [("香港" + region, [english[region], "Hong Kong"]),
-                    ("香港特別行政區" + region, [english[region], "Hong Kong"]),
                     (region, [english[region]])]
-    chains = list(regions)
-    for area, area_english in areas:
-        chains.append((area, [area_english]))
-        chains += [(before + area, [area_english] + parts) for before, parts in regions]
-    return chains
+    return regions
 
 
 def mo_english(row):
     """The Portuguese as the street signs write it: a note's "also=" form
     (Avenida Dr. Rodrigo Rodrigues for Avenida do Doutor ...) where given."""
+    also = also_name(row)
+    return also if also and also.isascii() else row["portuguese"]
+
+
+def also_name(row):
+    """The note's "also=" form: another Chinese name (路氹 for 路氹城) or
+    the street signs' Portuguese."""
     note = row.get("note") or ""
-    if note.startswith("also="):
-        return note[len("also="):].split(" (")[0]
-    return row["portuguese"]
+    return note[len("also="):].split(" (")[0] if note.startswith("also=") else None
 
 
 def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS):
@@ -196,35 +234,65 @@ def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS):
         if row["kind"] == "area":
             areas_of.setdefault(row["district"], []).append((row["chinese"], row["english"]))
 
-    # Longer names first: a name that ends another (太古城 in 太古城道) must
-    # not take its keyword.
-    for row in streets:
-        district = row["district"]
-        chains = hongkong_chains(REGION_OF_DISTRICT[district], areas_of.get(district, []))
-        generator.name(row["chinese"], row["english"], chains)
-    for row in hk_places:
-        generator.name(row["chinese"], row["english"], hongkong_chains("", []))
+    # Areas first: a street of their district is keyed behind them.
     for row in areas:
         if row["kind"] == "area":
             region = REGION_OF_DISTRICT[row["district"]]
-            generator.name(row["chinese"], row["english"], hongkong_chains(region, []))
+            generator.name(row["chinese"], row["english"], hongkong_regions(region))
         elif row["kind"] == "region":
-            generator.name(row["chinese"], row["english"], hongkong_chains("", []))
+            generator.name(row["chinese"], row["english"], hongkong_regions(""))
         elif row["kind"] == "territory":
             for form in generator.forms("香港特別行政區"):
                 generator.add(form, [row["english"]])
         elif row["kind"] == "district":
             region = REGION_OF_DISTRICT[row["english"]]
+            # District names are generic (中西区 is also Tainan's, 东区,
+            # 南区 everyone's): behind the region only.
             generator.name(row["chinese"], row["english"] + " District",
-                           hongkong_chains(region, []))
+                           hongkong_regions(region), mainland=True)
+
+    hand = {entry.keyword for entry in entries}
+
+    def behind_areas(district, regions, skip=None):
+        """REGIONS, and each area of DISTRICT alone and, where the region and
+        the area make a line of their own (香港新界沙田), behind both."""
+        chains = list(regions)
+        for area, area_english in areas_of.get(district, []):
+            if area == skip:
+                continue
+            chains.append((area, [area_english]))
+            chains += [(before + area, [area_english] + parts) for before, parts in regions
+                       if any(form in hand or form in generator.lines
+                              for form in generator.forms(before + area))]
+        return chains
+
+    # An area that is keyed behind its region only is keyed behind the other
+    # areas of its district too (大屿山昂坪).
+    for row in areas:
+        if row["kind"] == "area" and generator.shared(row["chinese"], False):
+            district = row["district"]
+            chains = behind_areas(district, hongkong_regions(REGION_OF_DISTRICT[district]),
+                                  skip=row["chinese"])
+            for before, parts in chains:
+                for form in generator.forms(before + row["chinese"]):
+                    generator.add(form, [row["english"]] + parts)
+    for row in streets:
+        district = row["district"]
+        chains = behind_areas(district, hongkong_regions(REGION_OF_DISTRICT[district]))
+        generator.name(row["chinese"], row["english"], chains, street=True,
+                       mainland=row.get("mainland") == "yes")
+    for row in hk_places:
+        generator.name(row["chinese"], row["english"], hongkong_regions(""))
 
     territory = [("澳門", [MACAO_ENGLISH]), ("澳門特別行政區", [MACAO_ENGLISH])]
     mo_areas = [(row["chinese"], portuguese(row["portuguese"]))
                 for row in mo_names if row["kind"] == "area"]
-    mo_chains = list(territory)
+    # As in Hong Kong, 澳门特别行政区 stands in front of streets too seldom
+    # to key them behind it.
+    mo_chains = territory[:1]
     for area, area_english in mo_areas:
         mo_chains.append((area, [area_english]))
-        mo_chains += [(before + area, [area_english] + parts) for before, parts in territory]
+        mo_chains += [(before + area, [area_english] + parts) for before, parts in territory[:1]]
     for row in mo_names:
         if row["kind"] == "territory":
             for keyword, parts in territory:
@@ -232,18 +300,32 @@ def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS):
                     generator.add(form, parts)
             continue
         chains = territory if row["kind"] == "area" else mo_chains
-        generator.name(row["chinese"], portuguese(mo_english(row)), chains)
+        names = [row["chinese"]]
+        if also_name(row) and not also_name(row).isascii():
+            names.append(also_name(row))
+        for name in names:
+            generator.name(name, portuguese(mo_english(row)), chains,
+                           street=row["kind"] in ("street", "square"))
 
-    # A line for a region and an area (香港新界沙田) cuts a name that begins
-    # with the area (沙田正街): such a name gets a line behind the region too.
-    cutting = {entry.keyword for entry in entries} | set(generator.lines)
-    regions = hongkong_chains("香港島", []) + hongkong_chains("九龍", []) + \
-        hongkong_chains("新界", []) + territory
-    for name, english in list(generator.standalone.items()):
-        for before, parts in regions:
-            for form in generator.forms(before):
-                if any(form + name[:end] in cutting for end in range(1, len(name))):
-                    generator.add(form + name, [english] + parts)
+    # A line that ends in a name (香港新界沙田, 荔枝角美孚) cuts a name keyed
+    # alone that begins with it (沙田正街, 美孚新邨): that name gets a line
+    # behind the same words.
+    named = {}
+    for form, english in generator.english.items():
+        named.setdefault(form, english)
+    starting = {}
+    for form in generator.standalone:
+        for end in range(1, len(form)):
+            if form[:end] in named:
+                starting.setdefault(form[:end], []).append(form)
+    cutting = [(entry.keyword, entry.term) for entry in entries] + list(generator.lines.items())
+    for keyword, term in cutting:
+        for end in range(1, min(len(keyword), 8)):
+            head, tail = keyword[:-end], keyword[-end:]
+            if not head or tail not in starting or term.split(",")[0] != named[tail]:
+                continue
+            for form in starting[tail]:
+                generator.add(head + form, [generator.standalone[form]] + term.split(",")[1:])
 
     lines = sorted(generator.lines.items(), key=lambda item: (item[0][:1], -len(item[0]), item[0]))
     text = HEADER + "".join(f"3  {keyword}  {term}\n" for keyword, term in lines)
