@@ -95,25 +95,30 @@ def portuguese(text):
 
 
 class Mainland:
-    """The names of the mainland that a keyword could fire inside: the
-    division list down to villages, communities and roads, the generated
-    place-name lines (roads named after places: 北京道, 芜湖街) and the
-    hand-written lines of keywords.txt that are not Hong Kong's or Macao's."""
+    """The names of the mainland that a keyword could fire inside."""
 
-    def __init__(self, entries, own_english, generated=files.PLACES_WHOLE):
-        names = [name for _, name, _ in places.read_divisions()]
-        names += [name for name, _ in places.read_villages()]
-        for line in generated.read_text(encoding="utf-8").splitlines():
-            fields = line.split()
-            if len(fields) >= 2 and not line.startswith("#"):
-                names.append(fields[1])
-        names += [entry.keyword for entry in entries
-                  if not any(word in entry.term for word in OWN_TERMS)
-                  and entry.term not in own_english]
+    def __init__(self, names):
         self.text = "\n".join(names)
 
     def holds(self, name):
         return name in self.text
+
+
+def mainland_names(entries, own_english, generated=files.PLACES_WHOLE):
+    """The division list down to villages, communities and roads, the
+    generated place-name lines (roads named after places: 北京道, 芜湖街) and
+    the hand-written lines of keywords.txt that are not Hong Kong's or
+    Macao's (OWN_ENGLISH: the English of the sources)."""
+    names = [name for _, name, _ in places.read_divisions()]
+    names += [name for name, _ in places.read_villages()]
+    for line in generated.read_text(encoding="utf-8").splitlines():
+        fields = line.split()
+        if len(fields) >= 2 and not line.startswith("#"):
+            names.append(fields[1])
+    names += [entry.keyword for entry in entries
+              if not any(word in entry.term for word in OWN_TERMS)
+              and entry.term not in own_english]
+    return names
 
 
 def own_word(name):
@@ -166,6 +171,9 @@ class Generator:
             return True
         if street:
             words = [own_word(form) for form in forms]
+            # A direction at the end of the word may be the mainland's
+            # direction street (美东街 in 集美东街 is 集美 East Street).
+            words += [word[:-1] for word in words if word[-1:] in DIRECTIONS]
             return any(len(word) < 2 or self.mainland.holds(word) for word in words)
         return False
 
@@ -227,7 +235,23 @@ def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS):
     mo_names = read_tsv(MO_NAMES)
     own_english = {row["english"] for row in areas + streets + hk_places}
     own_english |= {portuguese(mo_english(row)) for row in mo_names}
-    generator = Generator(read_simplified(variants), Mainland(entries, own_english))
+    mainland = Mainland(mainland_names(entries, own_english))
+    lines, counts = make_lines(entries, areas, streets, hk_places, mo_names,
+                               read_simplified(variants), mainland)
+    return render(lines), counts
+
+
+def render(lines):
+    # Longer keywords above the shorter ones that begin them.
+    ordered = sorted(lines.items(), key=lambda item: (item[0][:1], -len(item[0]), item[0]))
+    return HEADER + "".join(f"3  {keyword}  {term}\n" for keyword, term in ordered)
+
+
+def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland):
+    """Keyword -> term of every line, and (alone, scoped) counts. ENTRIES
+    are the hand-written lines; the others are the rows of the sources
+    (dicts by column); TWINS traditional -> simplified characters."""
+    generator = Generator(twins, mainland)
 
     areas_of = {}
     for row in areas:
@@ -327,6 +351,4 @@ def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS):
             for form in starting[tail]:
                 generator.add(head + form, [generator.standalone[form]] + term.split(",")[1:])
 
-    lines = sorted(generator.lines.items(), key=lambda item: (item[0][:1], -len(item[0]), item[0]))
-    text = HEADER + "".join(f"3  {keyword}  {term}\n" for keyword, term in lines)
-    return text, (generator.alone, generator.scoped)
+    return generator.lines, (generator.alone, generator.scoped)

@@ -1,0 +1,126 @@
+"""Checks the Hong Kong and Macao lines on small sources: which names are
+keyed alone and which only behind their region and area, the parts a line
+gives, both scripts, and the Portuguese as GBK holds it.
+
+Usage: hkmo_lines_tool_test.py PATH_TO_data/tools
+"""
+
+import sys
+import unittest
+
+sys.path.insert(0, sys.argv.pop(1))
+from addrtables import hkmo_lines, keywords  # noqa: E402
+
+TWINS = {"彌": "弥", "紅": "红", "龍": "龙", "區": "区", "門": "门", "鴿": "鸽", "羅": "罗",
+         "馬": "马", "廈": "厦", "灣": "湾"}
+HAND = """\
+3 香港九龙 Kowloon,Hong Kong
+3 香港新界 New Territories,Hong Kong
+3 香港 Hong Kong
+3 澳门 Macao
+"""
+MAINLAND = ["育才路社区", "沙田镇", "中正街"]
+
+
+def rows(header, *lines):
+    names = header.split()
+    return [dict(zip(names, line.split("|"))) for line in lines]
+
+
+AREAS = rows("chinese english kind district",
+             "九龍|Kowloon|region|",
+             "油尖旺區|Yau Tsim Mong|district|",
+             "尖沙咀|Tsim Sha Tsui|area|Yau Tsim Mong",
+             "紅磡|Hung Hom|area|Kowloon City",
+             "沙田|Sha Tin|area|Sha Tin")
+STREETS = rows("chinese english district source mainland",
+               "彌敦道|Nathan Road|Yau Tsim Mong|list|",
+               "育才道|Yuk Choi Road|Kowloon City|list|",
+               "正街|Centre Street|Central and Western|list|",
+               "北京道|Peking Road|Yau Tsim Mong|list|yes",
+               "美東街|Mei Tung Street|Kowloon City|list|",
+               "沙田正街|Sha Tin Centre Street|Sha Tin|list|")
+PLACES = rows("chinese english kind source", "太子大廈|Prince's Building|building|known")
+MACAO = rows("chinese portuguese kind note",
+             "澳門|Macau|territory|",
+             "氹仔|Taipa|area|",
+             "路氹城|Cotai|area|also=路氹",
+             "嘉模前地|Largo do Carmo|square|",
+             "白鴿巢前地|Praça de Luís de Camões|square|",
+             "羅理基博士大馬路|Avenida do Doutor Rodrigo Rodrigues|street|"
+             "also=Avenida Dr. Rodrigo Rodrigues (the signs)")
+
+
+def make(streets=STREETS):
+    entries, faults = keywords.parse(HAND, include=False)
+    assert not faults, faults
+    lines, _ = hkmo_lines.make_lines(entries, AREAS, streets, PLACES, MACAO, TWINS,
+                                     hkmo_lines.Mainland(MAINLAND))
+    return lines
+
+
+class KeyedAloneOrBehindTheRegion(unittest.TestCase):
+    def setUp(self):
+        self.lines = make()
+
+    def test_a_name_no_mainland_name_holds_stands_alone_in_both_scripts(self):
+        self.assertEqual(self.lines.get("彌敦道"), "Nathan Road")
+        self.assertEqual(self.lines.get("弥敦道"), "Nathan Road")
+        self.assertEqual(self.lines.get("太子大厦"), "Prince's Building")
+        self.assertEqual(self.lines.get("尖沙咀"), "Tsim Sha Tsui")
+
+    def test_a_name_the_mainland_could_hold_stands_only_behind_region_and_area(self):
+        for held in ("育才道",   # 育才 in 育才路社区
+                     "正街",     # a word of one character: 中正街
+                     "北京道",   # the source says so
+                     "美东街",   # 集美 East Street
+
+                     "紅磡", "红磡",  # two characters
+                     "沙田",     # 沙田镇
+                     "油尖旺区"):  # districts are generic (中西区 is Tainan's too)
+            self.assertNotIn(held, self.lines, held)
+        self.assertEqual(self.lines["红磡育才道"], "Yuk Choi Road,Hung Hom")
+        self.assertEqual(self.lines["紅磡育才道"], "Yuk Choi Road,Hung Hom")
+        self.assertEqual(self.lines["香港九龙红磡育才道"], "Yuk Choi Road,Hung Hom,Kowloon,Hong Kong")
+        self.assertEqual(self.lines["九龙育才道"], "Yuk Choi Road,Kowloon")
+        self.assertEqual(self.lines["香港红磡"], "Hung Hom,Hong Kong")
+        self.assertEqual(self.lines["香港九龍油尖旺區"], "Yau Tsim Mong District,Kowloon,Hong Kong")
+        # No area of another district in front.
+        self.assertNotIn("尖沙咀育才道", self.lines)
+
+    def test_a_name_beginning_with_an_area_keeps_its_line_behind_the_region(self):
+        # 香港新界沙田 is a line (沙田 stands only behind its region), so
+        # 香港新界沙田正街 would be cut there without a line of its own.
+        self.assertEqual(self.lines["沙田正街"], "Sha Tin Centre Street")
+        self.assertEqual(self.lines["香港新界沙田"], "Sha Tin,New Territories,Hong Kong")
+        self.assertEqual(self.lines["香港新界沙田正街"],
+                         "Sha Tin Centre Street,New Territories,Hong Kong")
+
+
+class Macao(unittest.TestCase):
+    def setUp(self):
+        self.lines = make()
+
+    def test_portuguese_as_gbk_holds_it_and_as_the_signs_abbreviate(self):
+        self.assertEqual(self.lines["嘉模前地"], "Largo do Carmo")
+        self.assertEqual(self.lines["白鸽巢前地"], "Praca de Luis de Camoes")
+        self.assertEqual(self.lines["罗理基博士大马路"], "Avenida Dr. Rodrigo Rodrigues")
+
+    def test_the_territory_and_its_areas(self):
+        self.assertEqual(self.lines["澳門"], "Macao")
+        self.assertNotIn("氹仔", self.lines)
+        self.assertEqual(self.lines["澳门氹仔"], "Taipa,Macao")
+        # Another Chinese name of an area, from the note.
+        self.assertEqual(self.lines["澳门路氹城"], "Cotai,Macao")
+        self.assertEqual(self.lines["澳门路氹"], "Cotai,Macao")
+
+
+class OwnWord(unittest.TestCase):
+    def test_the_generic_end_and_a_direction_after_it_are_left_out(self):
+        for name, word in (("育才道", "育才"), ("皇后大道中", "皇后"), ("亞婆井前地", "亞婆井"),
+                           ("荷蘭園大馬路", "荷蘭園"), ("梅道", "梅"), ("中環", "中環")):
+            self.assertEqual(hkmo_lines.own_word(name), word, name)
+
+
+if __name__ == "__main__":
+    unittest.main()
