@@ -329,7 +329,8 @@ constexpr Case kHongKongAndMacao[] = {
     // A street whose name a mainland street shares: behind its region and
     // area it is Hong Kong's, elsewhere pinyin.
     {"香港九龙红磡育才道11号", "No. 11,Yuk Choi Road,Hung Hom,Kowloon,Hong Kong"},
-    {"云南省昆明市呈贡区育才道1号", "No. 1,Yucai Road,Chenggong District,Kunming City,Yunnan Province"},
+    {"云南省昆明市呈贡区育才道1号",
+     "No. 1,Yucai Road,Chenggong District,Kunming City,Yunnan Province"},
     // An area behind another area, an estate that begins with an area.
     {"香港大屿山昂坪宝莲禅寺", "Po Lin Monastery,Ngong Ping,Lantau Island,Hong Kong"},
     {"香港九龙荔枝角美孚新邨", "Mei Foo Sun Chuen,Lai Chi Kok,Kowloon,Hong Kong"},
