@@ -12,7 +12,7 @@ sys.path.insert(0, sys.argv.pop(1))
 from addrtables import hkmo_lines, keywords  # noqa: E402
 
 TWINS = {"彌": "弥", "紅": "红", "龍": "龙", "區": "区", "門": "门", "鴿": "鸽", "羅": "罗",
-         "馬": "马", "廈": "厦", "灣": "湾"}
+         "馬": "马", "廈": "厦", "灣": "湾", "連": "连", "貫": "贯"}
 HAND = """\
 3 香港九龙 Kowloon,Hong Kong
 3 香港新界 New Territories,Hong Kong
@@ -39,6 +39,7 @@ STREETS = rows("chinese english district source mainland",
                "正街|Centre Street|Central and Western|list|",
                "北京道|Peking Road|Yau Tsim Mong|list|yes",
                "美東街|Mei Tung Street|Kowloon City|list|",
+               "美田路|Mei Tin Road|Sha Tin|list|yes",
                "沙田正街|Sha Tin Centre Street|Sha Tin|list|")
 PLACES = rows("chinese english kind source", "太子大廈|Prince's Building|building|known")
 MACAO = rows("chinese portuguese kind note",
@@ -74,16 +75,20 @@ class KeyedAloneOrBehindTheRegion(unittest.TestCase):
                      "正街",     # a word of one character: 中正街
                      "北京道",   # the source says so
                      "美东街",   # 集美 East Street
-
-                     "紅磡", "红磡",  # two characters
                      "沙田",     # 沙田镇
                      "油尖旺区"):  # districts are generic (中西区 is Tainan's too)
             self.assertNotIn(held, self.lines, held)
         self.assertEqual(self.lines["红磡育才道"], "Yuk Choi Road,Hung Hom")
         self.assertEqual(self.lines["紅磡育才道"], "Yuk Choi Road,Hung Hom")
-        self.assertEqual(self.lines["香港九龙红磡育才道"], "Yuk Choi Road,Hung Hom,Kowloon,Hong Kong")
-        self.assertEqual(self.lines["九龙育才道"], "Yuk Choi Road,Kowloon")
-        self.assertEqual(self.lines["香港红磡"], "Hung Hom,Hong Kong")
+        self.assertEqual(self.lines["香港九龙育才道"], "Yuk Choi Road,Kowloon,Hong Kong")
+        # Behind an area that is itself keyed only behind its region.
+        self.assertEqual(self.lines["香港新界沙田美田路"],
+                         "Mei Tin Road,Sha Tin,New Territories,Hong Kong")
+        # 九龙 or 新界 without 香港 is keyed in front of an area, not of a
+        # street.
+        self.assertEqual(self.lines["新界沙田"], "Sha Tin,New Territories")
+        self.assertNotIn("九龙育才道", self.lines)
+        self.assertEqual(self.lines["红磡"], "Hung Hom")
         self.assertEqual(self.lines["香港九龍油尖旺區"], "Yau Tsim Mong District,Kowloon,Hong Kong")
         # No area of another district in front.
         self.assertNotIn("尖沙咀育才道", self.lines)
@@ -108,11 +113,20 @@ class Macao(unittest.TestCase):
 
     def test_the_territory_and_its_areas(self):
         self.assertEqual(self.lines["澳門"], "Macao")
-        self.assertNotIn("氹仔", self.lines)
-        self.assertEqual(self.lines["澳门氹仔"], "Taipa,Macao")
+        self.assertEqual(self.lines["氹仔"], "Taipa")
         # Another Chinese name of an area, from the note.
-        self.assertEqual(self.lines["澳门路氹城"], "Cotai,Macao")
-        self.assertEqual(self.lines["澳门路氹"], "Cotai,Macao")
+        self.assertEqual(self.lines["路氹城"], "Cotai")
+        self.assertEqual(self.lines["路氹"], "Cotai")
+
+    def test_a_mainland_line_that_runs_from_the_region_into_a_name(self):
+        # 澳门路 (a street of the mainland) would cut 澳门路氹连贯公路.
+        entries, _ = keywords.parse(HAND + "3 澳门路 Aomen Road\n", include=False)
+        macao = MACAO + rows("chinese portuguese kind note",
+                             "路氹連貫公路|Estrada do Istmo|street|")
+        lines, _ = hkmo_lines.make_lines(entries, AREAS, STREETS, PLACES, macao, TWINS,
+                                         hkmo_lines.Mainland(MAINLAND))
+        self.assertEqual(lines["路氹连贯公路"], "Estrada do Istmo")
+        self.assertEqual(lines["澳门路氹连贯公路"], "Estrada do Istmo,Macao")
 
 
 class OwnWord(unittest.TestCase):

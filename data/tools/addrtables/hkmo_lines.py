@@ -160,14 +160,9 @@ class Generator:
     def shared(self, traditional, street):
         """Whether a mainland name could hold the name: it holds the name
         itself, or, for a street, its own word (育才 of 育才道 in 育才路社区,
-        通州 of 通州街), or that word is one character (梅道 in 李梅道), or
-        it is of two characters."""
+        通州 of 通州街), or that word is one character (梅道 in 李梅道)."""
         forms = self.forms(traditional)
         if any(self.mainland.holds(form) for form in forms):
-            return True
-        if len(traditional) <= 2:
-            # Two characters are a common word (启德, 乐富, 北角) that a
-            # mainland name may hold though no name of the list does.
             return True
         if street:
             words = [own_word(form) for form in forms]
@@ -195,18 +190,21 @@ class Generator:
                 self.add(form, [english] + parts)
 
 
-def hongkong_regions(region):
+def hongkong_regions(region, alone=True):
     """What may stand before a Hong Kong name of REGION (香港島, 九龍, 新界 or
-    ""): the territory, the region, both. 香港特别行政区 is typed in front of
-    a region or an area, seldom of a street: its lines would cost more than
-    they bring."""
+    ""): the territory, the territory and the region, and with ALONE the
+    region alone. 香港特别行政区 is typed in front of a region or an area,
+    seldom of a street, and 九龙 or 新界 without 香港 in front of a street
+    seldom enough: their lines would cost more than they bring (the web
+    page loads the table)."""
     english = {"香港島": "Hong Kong Island", "九龍": "Kowloon", "新界": "New Territories"}
     regions = [("香港", ["Hong Kong"])]
     if region == "香港島":
         regions.append(("香港島", [english[region], "Hong Kong"]))
     elif region:
-        regions += [("香港" + region, [english[region], "Hong Kong"]),
-                    (region, [english[region]])]
+        regions.append(("香港" + region, [english[region], "Hong Kong"]))
+        if alone:
+            regions.append((region, [english[region]]))
     return regions
 
 
@@ -238,6 +236,13 @@ def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS):
     mainland = Mainland(mainland_names(entries, own_english))
     lines, counts = make_lines(entries, areas, streets, hk_places, mo_names,
                                read_simplified(variants), mainland)
+    # A generated place-name line stands above these and would win over a
+    # line that it begins (马鞍山大学 in 马鞍山大学道): such a line is left out.
+    whole = {line.split()[1] for line in files.PLACES_WHOLE.read_text(encoding="utf-8").splitlines()
+             if line.strip() and not line.startswith("#")}
+    lengths = sorted({len(keyword) for keyword in whole})
+    lines = {keyword: term for keyword, term in lines.items()
+             if not any(keyword[:length] in whole for length in lengths if length < len(keyword))}
     return render(lines), counts
 
 
@@ -301,8 +306,12 @@ def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland):
                 for form in generator.forms(before + row["chinese"]):
                     generator.add(form, [row["english"]] + parts)
     for row in streets:
-        district = row["district"]
-        chains = behind_areas(district, hongkong_regions(REGION_OF_DISTRICT[district]))
+        # A street may run through several districts ("Kowloon City; Yau
+        # Tsim Mong"), each with its region and areas.
+        chains = []
+        for district in row["district"].split("; "):
+            chains += behind_areas(district,
+                                   hongkong_regions(REGION_OF_DISTRICT[district], alone=False))
         generator.name(row["chinese"], row["english"], chains, street=True,
                        mainland=row.get("mainland") == "yes")
     for row in hk_places:
@@ -343,6 +352,16 @@ def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland):
             if form[:end] in named:
                 starting.setdefault(form[:end], []).append(form)
     cutting = [(entry.keyword, entry.term) for entry in entries] + list(generator.lines.items())
+    # A line that begins with the region and runs into a name (澳门路, a
+    # mainland street, in 澳门路氹连贯公路) cuts it too.
+    keys = {keyword for keyword, _ in cutting}
+    regions = hongkong_regions("香港島") + hongkong_regions("九龍") + \
+        hongkong_regions("新界") + territory
+    for name, english in list(generator.standalone.items()):
+        for before, parts in regions:
+            for form in generator.forms(before):
+                if any(form + name[:end] in keys for end in range(1, len(name))):
+                    generator.add(form + name, [english] + parts)
     for keyword, term in cutting:
         for end in range(1, min(len(keyword), 8)):
             head, tail = keyword[:-end], keyword[-end:]
