@@ -10,8 +10,9 @@ Usage: regenerate.py [--check] [--unihan FILE] [--variants FILE]
    list in data/sources/places/, py.txt and the hand-written lines of
    data/sources/keywords.txt;
 3. data/generated/hongkong_macao.txt from the Hong Kong and Macao names in
-   data/sources/hongkong/ and macao/, Unihan's simplified variants and the
-   lines and division list that tell which names the mainland shares;
+   data/sources/hongkong/ and macao/, Unihan's simplified variants, py.txt
+   and the lines and division list that tell which names the mainland
+   shares;
 4. data/tables/key.txt from keywords.txt and the generated lines it pulls in.
 
 Exit status 0 when every file is written (or, with --check, equal), 1 when a

@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, sys.argv.pop(1))
 from addrtables import hkmo_lines, keywords  # noqa: E402
+from addrtables.pinyin import Speller  # noqa: E402
 
 TWINS = {"彌": "弥", "紅": "红", "龍": "龙", "區": "区", "門": "门", "鴿": "鸽", "羅": "罗",
          "馬": "马", "廈": "厦", "灣": "湾", "連": "连", "貫": "贯"}
@@ -100,6 +101,25 @@ class KeyedAloneOrBehindTheRegion(unittest.TestCase):
         self.assertEqual(self.lines["香港新界沙田"], "Sha Tin,New Territories,Hong Kong")
         self.assertEqual(self.lines["香港新界沙田正街"],
                          "Sha Tin Centre Street,New Territories,Hong Kong")
+
+
+class Guards(unittest.TestCase):
+    def test_a_name_alone_keeps_out_of_the_mainland_names_made_from_it(self):
+        # 正德街 is Hong Kong's; 正德街道 is a subdistrict, 乐富乡 a township.
+        streets = STREETS + rows("chinese english district source mainland",
+                                 "正德街|Ching Tak Street|Wong Tai Sin|list|")
+        areas = AREAS + rows("chinese english kind district", "樂富|Lok Fu|area|Wong Tai Sin")
+        entries, _ = keywords.parse(HAND, include=False)
+        speller = Speller({"正": ["zheng"], "德": ["de"], "乐": ["le"], "富": ["fu"]}, {})
+        lines, _ = hkmo_lines.make_lines(entries, areas, streets, PLACES, MACAO,
+                                         dict(TWINS, 樂="乐"), hkmo_lines.Mainland(MAINLAND), speller)
+        self.assertEqual(lines["正德街"], "Ching Tak Street")
+        self.assertEqual(lines["正德街道"], "Zhengde Subdistrict")
+        self.assertEqual(lines["乐富"], "Lok Fu")
+        self.assertEqual(lines["乐富乡"], "Lefu Township")
+        self.assertEqual(lines["乐富街道"], "Lefu Subdistrict")
+        # Only the simplified forms: the mainland types those.
+        self.assertNotIn("樂富鄉", lines)
 
 
 class Macao(unittest.TestCase):

@@ -20,7 +20,7 @@ import bz2
 import csv
 import unicodedata
 
-from . import files, keywords, places
+from . import files, keywords, pinyin, places
 
 HONGKONG = files.SOURCES / "hongkong"
 MACAO = files.SOURCES / "macao"
@@ -52,6 +52,14 @@ STREET_ENDS = ("大馬路", "大马路", "馬路", "马路", "公路", "大道",
                "广场", "新街", "道", "路", "街", "巷", "里", "徑", "径", "坊", "臺", "台",
                "圍", "围", "段", "行")
 DIRECTIONS = "東西南北中东"
+
+# What mainland names put after a word that Hong Kong uses as a name of its
+# own: a subdistrict 正德街道 after the street 正德街, a township 乐富乡 after
+# the area 乐富.
+GUARDED_AFTER_STREET = (("道", "Subdistrict"),)
+GUARDED_AFTER_AREA = (("街道", "Subdistrict"), ("乡", "Township"), ("镇", "Town"),
+                      ("村", "Village"), ("社区", "Community"), ("路", "Road"),
+                      ("街", "Street"), ("大道", "Avenue"))
 
 # Words in the English of a line that mark it as one of Hong Kong or Macao:
 # a hand-written line holding such a word is no mainland name.
@@ -222,7 +230,7 @@ def also_name(row):
     return note[len("also="):].split(" (")[0] if note.startswith("also=") else None
 
 
-def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS):
+def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS, py_table=files.PY_TABLE):
     """The text of hongkong_macao.txt, and (alone, scoped) counts."""
     entries, faults = keywords.parse(source.read_text(encoding="utf-8"), include=False)
     if faults:
@@ -234,8 +242,9 @@ def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS):
     own_english = {row["english"] for row in areas + streets + hk_places}
     own_english |= {portuguese(mo_english(row)) for row in mo_names}
     mainland = Mainland(mainland_names(entries, own_english))
+    speller = pinyin.Speller(pinyin.read_pinyin(py_table), {})
     lines, counts = make_lines(entries, areas, streets, hk_places, mo_names,
-                               read_simplified(variants), mainland)
+                               read_simplified(variants), mainland, speller)
     # A generated place-name line stands above these and would win over a
     # line that it begins (马鞍山大学 in 马鞍山大学道): such a line is left out.
     whole = {line.split()[1] for line in files.PLACES_WHOLE.read_text(encoding="utf-8").splitlines()
@@ -252,10 +261,11 @@ def render(lines):
     return HEADER + "".join(f"3  {keyword}  {term}\n" for keyword, term in ordered)
 
 
-def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland):
+def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland, speller=None):
     """Keyword -> term of every line, and (alone, scoped) counts. ENTRIES
     are the hand-written lines; the others are the rows of the sources
-    (dicts by column); TWINS traditional -> simplified characters."""
+    (dicts by column); TWINS traditional -> simplified characters; SPELLER
+    (the pinyin table's) spells the guards."""
     generator = Generator(twins, mainland)
 
     areas_of = {}
@@ -370,4 +380,31 @@ def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland):
             for form in starting[tail]:
                 generator.add(head + form, [generator.standalone[form]] + term.split(",")[1:])
 
+    if speller:
+        guard(generator, streets + [{"chinese": row["chinese"]} for row in mo_names
+                                    if row["kind"] == "street"], areas, speller)
     return generator.lines, (generator.alone, generator.scoped)
+
+
+def guard(generator, streets, areas, speller):
+    """Lines that keep a name keyed alone out of the mainland names made by
+    putting a designator after it, spelled as the engine spells them
+    without it (正德街道 Zhengde Subdistrict, 乐富乡 Lefu Township). Only the
+    simplified forms: the mainland types those. A line of a Hong Kong name
+    with the same keyword stays."""
+    def add(name, word, designators):
+        if name not in generator.standalone:
+            return
+        spelled = speller.spell(word)
+        if spelled:
+            for ending, english in designators:
+                generator.add(name + ending, [f"{spelled} {english}"])
+
+    for row in streets:
+        name = simplify(row["chinese"], generator.twins)
+        if name.endswith("街"):
+            add(name, name[:-1], GUARDED_AFTER_STREET)
+    for row in areas:
+        name = simplify(row["chinese"], generator.twins)
+        if row["kind"] == "area" and len(name) == 2:
+            add(name, name, GUARDED_AFTER_AREA)
