@@ -7,13 +7,13 @@ characters, both being typed; the simplified form is made character by
 character with Unihan's simplified variants, the file py.txt is made from.
 
 A name that no mainland name holds (弥敦道, 亚婆井前地) gets a line of its
-own. A name that one does (育才道, 北京道, 中环, 正街 inside 中正街) would
+own. A name that one does (育才道, 北京道, 中环, 正街 inside 汉正街) would
 rename mainland streets, so it is keyed only behind what makes the address
-one of Hong Kong or Macao: the region (香港, 香港九龙, 九龙, 澳门) and an area
-of its district (红磡育才道), each with the parts the Chinese has
-(香港九龙红磡育才道 is Yuk Choi Road,Hung Hom,Kowloon,Hong Kong). Where
-anything else stands between them the engine cannot tell, and pinyin is
-written.
+one of Hong Kong or Macao: the region (香港, 香港九龙, 澳门; 九龙 alone only
+in front of an area) and an area of its district (红磡育才道), each with
+the parts the Chinese has (香港九龙育才道 is Yuk Choi Road,Kowloon,Hong
+Kong). Where anything else stands between them the engine cannot tell, and
+pinyin is written. data/tools/README.md gives the rules with examples.
 """
 
 import bz2
@@ -353,9 +353,7 @@ def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland, sp
     # A line that ends in a name (香港新界沙田, 荔枝角美孚) cuts a name keyed
     # alone that begins with it (沙田正街, 美孚新邨): that name gets a line
     # behind the same words.
-    named = {}
-    for form, english in generator.english.items():
-        named.setdefault(form, english)
+    named = generator.english
     starting = {}
     for form in generator.standalone:
         for end in range(1, len(form)):
