@@ -5,8 +5,10 @@ gives, both scripts, and the Portuguese as GBK holds it.
 Usage: hkmo_lines_tool_test.py PATH_TO_data/tools
 """
 
+import os
 import sys
 import unittest
+from pathlib import Path
 
 sys.path.insert(0, sys.argv.pop(1))
 from addrtables import hkmo_lines, keywords  # noqa: E402
@@ -101,6 +103,19 @@ class KeyedAloneOrBehindTheRegion(unittest.TestCase):
         self.assertEqual(self.lines["香港新界沙田"], "Sha Tin,New Territories,Hong Kong")
         self.assertEqual(self.lines["香港新界沙田正街"],
                          "Sha Tin Centre Street,New Territories,Hong Kong")
+
+
+class HandWrittenLines(unittest.TestCase):
+    def test_a_hong_kong_line_is_no_mainland_name(self):
+        # 漆咸道 Chatham Road is Hong Kong's: its English begins the source's.
+        # 育才街 Yucai Street is the mainland's.
+        entries, _ = keywords.parse(HAND + "3 漆咸道 Chatham Road\n3 育才街 Yucai Street\n",
+                                    include=False)
+        own = {"Chatham Road South", "Yuk Choi Road"}
+        names = hkmo_lines.mainland_names(entries, own, generated=Path(os.devnull))
+        self.assertNotIn("漆咸道", names)
+        self.assertIn("育才街", names)
+        self.assertNotIn("香港九龙", names)
 
 
 class Guards(unittest.TestCase):

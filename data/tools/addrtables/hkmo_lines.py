@@ -123,9 +123,15 @@ def mainland_names(entries, own_english, generated=files.PLACES_WHOLE):
         fields = line.split()
         if len(fields) >= 2 and not line.startswith("#"):
             names.append(fields[1])
+    # A hand-written line whose English begins one of the sources' (漆咸道
+    # Chatham Road beside Chatham Road South) is Hong Kong's too.
+    own_heads = set()
+    for english in own_english:
+        words = english.split()
+        own_heads.update(" ".join(words[:end]) for end in range(2, len(words) + 1))
     names += [entry.keyword for entry in entries
               if not any(word in entry.term for word in OWN_TERMS)
-              and entry.term not in own_english]
+              and entry.term not in own_heads]
     return names
 
 
