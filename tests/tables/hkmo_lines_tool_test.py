@@ -72,6 +72,8 @@ class KeyedAloneOrBehindTheRegion(unittest.TestCase):
         self.assertEqual(self.lines.get("弥敦道"), "Nathan Road")
         self.assertEqual(self.lines.get("太子大厦"), "Prince's Building")
         self.assertEqual(self.lines.get("尖沙咀"), "Tsim Sha Tsui")
+        # 九龙 alone is a mainland name too: the area is keyed behind it.
+        self.assertEqual(self.lines.get("九龍尖沙咀"), "Tsim Sha Tsui,Kowloon")
 
     def test_a_name_the_mainland_could_hold_stands_only_behind_region_and_area(self):
         for held in ("育才道",   # 育才 in 育才路社区

@@ -296,6 +296,15 @@ def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland, sp
             generator.name(row["chinese"], row["english"] + " District",
                            hongkong_regions(region), mainland=True)
 
+    # 九龙 and 新界 are mainland names too (九龙镇), so they get no line of
+    # their own: an area keyed alone is keyed behind them as well (九龙尖沙咀).
+    for row in areas:
+        if row["kind"] == "area" and row["chinese"] in generator.standalone:
+            region = REGION_OF_DISTRICT[row["district"]]
+            if region != "香港島":
+                for form in generator.forms(region + row["chinese"]):
+                    generator.add(form, [row["english"], hongkong_regions(region)[-1][1][0]])
+
     hand = {entry.keyword for entry in entries}
 
     def behind_areas(district, regions, skip=None):
