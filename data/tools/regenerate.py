@@ -12,7 +12,11 @@ Usage: regenerate.py [--check] [--unihan FILE] [--variants FILE]
 3. data/generated/places_whole.txt and places_bare.txt from the division
    list in data/sources/places/, py.txt and the hand-written lines of
    data/sources/keywords.txt with the institution lines;
-4. data/tables/key.txt from keywords.txt and the generated lines it pulls in.
+4. data/generated/hongkong_macao.txt from the Hong Kong and Macao names in
+   data/sources/hongkong/ and macao/, Unihan's simplified variants, py.txt
+   and the lines and division list that tell which names the mainland
+   shares;
+5. data/tables/key.txt from keywords.txt and the generated lines it pulls in.
 
 Exit status 0 when every file is written (or, with --check, equal), 1 when a
 source is refused or a file differs, with a message for each.
@@ -23,7 +27,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from addrtables import files, institution_lines, keywords, place_lines, py_table  # noqa: E402
+from addrtables import files, hkmo_lines, institution_lines, keywords, place_lines, py_table  # noqa: E402
 from addrtables.pinyin import Speller, read_pinyin  # noqa: E402
 from addrtables.places import read_divisions  # noqa: E402
 
@@ -52,6 +56,8 @@ def main(argv=None):
     whole, bare = place_lines.generate()
     same &= files.write_or_check(files.PLACES_WHOLE, whole.encode("utf-8"), args.check)
     same &= files.write_or_check(files.PLACES_BARE, bare.encode("utf-8"), args.check)
+    hkmo, _ = hkmo_lines.generate(variants=args.variants)
+    same &= files.write_or_check(files.HONGKONG_MACAO, hkmo.encode("utf-8"), args.check)
     table, faults = keywords.build()
     for fault in faults:
         print(f"{files.KEYWORDS}: {fault}", file=sys.stderr)

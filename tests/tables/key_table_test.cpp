@@ -366,7 +366,23 @@ constexpr Case kHongKongAndMacao[] = {
     {"澳门友谊大马路", "Avenida da Amizade,Macao"},
     {"澳门路氹连贯公路", "Estrada do Istmo,Macao"},
     {"中国澳门氹仔大学大马路", "Avenida da Universidade,Taipa,Macao,China"},
-    // A district of Tainan bears a name that Hong Kong has too.
+    // Typed in traditional characters, with the traditional designator 號.
+    {"香港中環畢打街12號畢打行", "Pedder Building,No. 12,Pedder Street,Central,Hong Kong"},
+    {"澳門白鴿巢前地", "Praca de Luis de Camoes,Macao"},
+    // A street whose name a mainland street shares: behind its region and
+    // area it is Hong Kong's, elsewhere pinyin.
+    {"香港九龙红磡育才道11号", "No. 11,Yuk Choi Road,Hung Hom,Kowloon,Hong Kong"},
+    {"云南省昆明市呈贡区育才道1号",
+     "No. 1,Yucai Road,Chenggong District,Kunming City,Yunnan Province"},
+    // An area behind another area, an estate that begins with an area.
+    {"香港大屿山昂坪宝莲禅寺", "Po Lin Monastery,Ngong Ping,Lantau Island,Hong Kong"},
+    {"香港九龙荔枝角美孚新邨", "Mei Foo Sun Chuen,Lai Chi Kok,Kowloon,Hong Kong"},
+    {"澳门氹仔嘉模前地", "Largo do Carmo,Taipa,Macao"},
+    // Hong Kong names inside mainland names stay out of them: 正街 in 汉正街,
+    // 美东街 in 集美东街, the district 中西区 in Tainan.
+    {"湖北省武汉市江汉区汉正街", "Hanzheng Street,Jianghan District,Wuhan City,Hubei Province"},
+    {"福建省厦门市集美区集美东街31号",
+     "No. 31,Jimei East Street,Jimei District,Xiamen City,Fujian Province"},
     {"台南市中西区民族路二段212号", "No. 212,Section 2,Minzu Road,Zhongxi District,Tainan City"},
 };
 

@@ -28,6 +28,7 @@ PLACES_WHOLE = GENERATED / "places_whole.txt"
 PLACES_BARE = GENERATED / "places_bare.txt"
 INSTITUTIONS_WHOLE = GENERATED / "institutions_whole.txt"
 INSTITUTION_TERMS = GENERATED / "institution_terms.txt"
+HONGKONG_MACAO = GENERATED / "hongkong_macao.txt"
 
 KEY_TABLE = TABLES / "key.txt"
 PY_TABLE = TABLES / "py.txt"

@@ -1,0 +1,177 @@
+"""Checks the Hong Kong and Macao lines on small sources: which names are
+keyed alone and which only behind their region and area, the parts a line
+gives, both scripts, and the Portuguese as GBK holds it.
+
+Usage: hkmo_lines_tool_test.py PATH_TO_data/tools
+"""
+
+import os
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, sys.argv.pop(1))
+from addrtables import hkmo_lines, keywords  # noqa: E402
+from addrtables.pinyin import Speller  # noqa: E402
+
+TWINS = {"彌": "弥", "紅": "红", "龍": "龙", "區": "区", "門": "门", "鴿": "鸽", "羅": "罗",
+         "馬": "马", "廈": "厦", "灣": "湾", "連": "连", "貫": "贯"}
+HAND = """\
+3 香港九龙 Kowloon,Hong Kong
+3 香港新界 New Territories,Hong Kong
+3 香港 Hong Kong
+3 澳门 Macao
+"""
+MAINLAND = ["育才路社区", "沙田镇", "中正街"]
+
+
+def rows(header, *lines):
+    names = header.split()
+    return [dict(zip(names, line.split("|"))) for line in lines]
+
+
+AREAS = rows("chinese english kind district",
+             "九龍|Kowloon|region|",
+             "油尖旺區|Yau Tsim Mong|district|",
+             "尖沙咀|Tsim Sha Tsui|area|Yau Tsim Mong",
+             "紅磡|Hung Hom|area|Kowloon City",
+             "沙田|Sha Tin|area|Sha Tin")
+STREETS = rows("chinese english district source mainland",
+               "彌敦道|Nathan Road|Yau Tsim Mong|list|",
+               "育才道|Yuk Choi Road|Kowloon City|list|",
+               "正街|Centre Street|Central and Western|list|",
+               "北京道|Peking Road|Yau Tsim Mong|list|yes",
+               "美東街|Mei Tung Street|Kowloon City|list|",
+               "美田路|Mei Tin Road|Sha Tin|list|yes",
+               "沙田正街|Sha Tin Centre Street|Sha Tin|list|")
+PLACES = rows("chinese english kind source", "太子大廈|Prince's Building|building|known")
+MACAO = rows("chinese portuguese kind note",
+             "澳門|Macau|territory|",
+             "氹仔|Taipa|area|",
+             "路氹城|Cotai|area|also=路氹",
+             "嘉模前地|Largo do Carmo|square|",
+             "白鴿巢前地|Praça de Luís de Camões|square|",
+             "羅理基博士大馬路|Avenida do Doutor Rodrigo Rodrigues|street|"
+             "also=Avenida Dr. Rodrigo Rodrigues (the signs)")
+
+
+def make(streets=STREETS):
+    entries, faults = keywords.parse(HAND, include=False)
+    assert not faults, faults
+    lines, _ = hkmo_lines.make_lines(entries, AREAS, streets, PLACES, MACAO, TWINS,
+                                     hkmo_lines.Mainland(MAINLAND))
+    return lines
+
+
+class KeyedAloneOrBehindTheRegion(unittest.TestCase):
+    def setUp(self):
+        self.lines = make()
+
+    def test_a_name_no_mainland_name_holds_stands_alone_in_both_scripts(self):
+        self.assertEqual(self.lines.get("彌敦道"), "Nathan Road")
+        self.assertEqual(self.lines.get("弥敦道"), "Nathan Road")
+        self.assertEqual(self.lines.get("太子大厦"), "Prince's Building")
+        self.assertEqual(self.lines.get("尖沙咀"), "Tsim Sha Tsui")
+        # 九龙 alone is a mainland name too: the area is keyed behind it.
+        self.assertEqual(self.lines.get("九龍尖沙咀"), "Tsim Sha Tsui,Kowloon")
+
+    def test_a_name_the_mainland_could_hold_stands_only_behind_region_and_area(self):
+        for held in ("育才道",   # 育才 in 育才路社区
+                     "正街",     # a word of one character: 中正街
+                     "北京道",   # the source says so
+                     "美东街",   # 集美 East Street
+                     "沙田",     # 沙田镇
+                     "油尖旺区"):  # districts are generic (中西区 is Tainan's too)
+            self.assertNotIn(held, self.lines, held)
+        self.assertEqual(self.lines["红磡育才道"], "Yuk Choi Road,Hung Hom")
+        self.assertEqual(self.lines["紅磡育才道"], "Yuk Choi Road,Hung Hom")
+        self.assertEqual(self.lines["香港九龙育才道"], "Yuk Choi Road,Kowloon,Hong Kong")
+        # Behind an area that is itself keyed only behind its region.
+        self.assertEqual(self.lines["香港新界沙田美田路"],
+                         "Mei Tin Road,Sha Tin,New Territories,Hong Kong")
+        # 九龙 or 新界 without 香港 is keyed in front of an area, not of a
+        # street.
+        self.assertEqual(self.lines["新界沙田"], "Sha Tin,New Territories")
+        self.assertNotIn("九龙育才道", self.lines)
+        self.assertEqual(self.lines["红磡"], "Hung Hom")
+        self.assertEqual(self.lines["香港九龍油尖旺區"], "Yau Tsim Mong District,Kowloon,Hong Kong")
+        # No area of another district in front.
+        self.assertNotIn("尖沙咀育才道", self.lines)
+
+    def test_a_name_beginning_with_an_area_keeps_its_line_behind_the_region(self):
+        # 香港新界沙田 is a line (沙田 stands only behind its region), so
+        # 香港新界沙田正街 would be cut there without a line of its own.
+        self.assertEqual(self.lines["沙田正街"], "Sha Tin Centre Street")
+        self.assertEqual(self.lines["香港新界沙田"], "Sha Tin,New Territories,Hong Kong")
+        self.assertEqual(self.lines["香港新界沙田正街"],
+                         "Sha Tin Centre Street,New Territories,Hong Kong")
+
+
+class HandWrittenLines(unittest.TestCase):
+    def test_a_hong_kong_line_is_no_mainland_name(self):
+        # 漆咸道 Chatham Road is Hong Kong's: its English begins the source's.
+        # 育才街 Yucai Street is the mainland's.
+        entries, _ = keywords.parse(HAND + "3 漆咸道 Chatham Road\n3 育才街 Yucai Street\n",
+                                    include=False)
+        own = {"Chatham Road South", "Yuk Choi Road"}
+        names = hkmo_lines.mainland_names(entries, own, generated=Path(os.devnull))
+        self.assertNotIn("漆咸道", names)
+        self.assertIn("育才街", names)
+        self.assertNotIn("香港九龙", names)
+
+
+class Guards(unittest.TestCase):
+    def test_a_name_alone_keeps_out_of_the_mainland_names_made_from_it(self):
+        # 正德街 is Hong Kong's; 正德街道 is a subdistrict, 乐富乡 a township.
+        streets = STREETS + rows("chinese english district source mainland",
+                                 "正德街|Ching Tak Street|Wong Tai Sin|list|")
+        areas = AREAS + rows("chinese english kind district", "樂富|Lok Fu|area|Wong Tai Sin")
+        entries, _ = keywords.parse(HAND, include=False)
+        speller = Speller({"正": ["zheng"], "德": ["de"], "乐": ["le"], "富": ["fu"]}, {})
+        lines, _ = hkmo_lines.make_lines(entries, areas, streets, PLACES, MACAO,
+                                         dict(TWINS, 樂="乐"), hkmo_lines.Mainland(MAINLAND), speller)
+        self.assertEqual(lines["正德街"], "Ching Tak Street")
+        self.assertEqual(lines["正德街道"], "Zhengde Subdistrict")
+        self.assertEqual(lines["乐富"], "Lok Fu")
+        self.assertEqual(lines["乐富乡"], "Lefu Township")
+        self.assertEqual(lines["乐富街道"], "Lefu Subdistrict")
+        # Only the simplified forms: the mainland types those.
+        self.assertNotIn("樂富鄉", lines)
+
+
+class Macao(unittest.TestCase):
+    def setUp(self):
+        self.lines = make()
+
+    def test_portuguese_as_gbk_holds_it_and_as_the_signs_abbreviate(self):
+        self.assertEqual(self.lines["嘉模前地"], "Largo do Carmo")
+        self.assertEqual(self.lines["白鸽巢前地"], "Praca de Luis de Camoes")
+        self.assertEqual(self.lines["罗理基博士大马路"], "Avenida Dr. Rodrigo Rodrigues")
+
+    def test_the_territory_and_its_areas(self):
+        self.assertEqual(self.lines["澳門"], "Macao")
+        self.assertEqual(self.lines["氹仔"], "Taipa")
+        # Another Chinese name of an area, from the note.
+        self.assertEqual(self.lines["路氹城"], "Cotai")
+        self.assertEqual(self.lines["路氹"], "Cotai")
+
+    def test_a_mainland_line_that_runs_from_the_region_into_a_name(self):
+        # 澳门路 (a street of the mainland) would cut 澳门路氹连贯公路.
+        entries, _ = keywords.parse(HAND + "3 澳门路 Aomen Road\n", include=False)
+        macao = MACAO + rows("chinese portuguese kind note",
+                             "路氹連貫公路|Estrada do Istmo|street|")
+        lines, _ = hkmo_lines.make_lines(entries, AREAS, STREETS, PLACES, macao, TWINS,
+                                         hkmo_lines.Mainland(MAINLAND))
+        self.assertEqual(lines["路氹连贯公路"], "Estrada do Istmo")
+        self.assertEqual(lines["澳门路氹连贯公路"], "Estrada do Istmo,Macao")
+
+
+class OwnWord(unittest.TestCase):
+    def test_the_generic_end_and_a_direction_after_it_are_left_out(self):
+        for name, word in (("育才道", "育才"), ("皇后大道中", "皇后"), ("亞婆井前地", "亞婆井"),
+                           ("荷蘭園大馬路", "荷蘭園"), ("梅道", "梅"), ("中環", "中環")):
+            self.assertEqual(hkmo_lines.own_word(name), word, name)
+
+
+if __name__ == "__main__":
+    unittest.main()
