@@ -195,6 +195,8 @@ def check(entries):
         except UnicodeEncodeError as error:
             faults.append(f"{where}: {error.object[error.start]!r} has no GBK code")
             continue
+        if source_only(entry):
+            continue  # never reaches key.txt (see shipped)
         if entry.keyword in first_line:
             faults.append(
                 f"{where}: {entry.keyword} is already on line {first_line[entry.keyword]}"
@@ -214,6 +216,13 @@ def check(entries):
                 )
         seen.setdefault(entry.keyword, entry.number)
     return faults
+
+
+def source_only(entry):
+    """A pair line that is the syllable alone (1 园 yuan): it serves the "="
+    prefixes and is not written to key.txt, where its keyword may stand
+    with a line of its own (9 楼 Floor)."""
+    return entry.kind == "1" and entry.term[:1].islower() and " " not in entry.term
 
 
 def shipped(entries, speller=None):
