@@ -163,6 +163,20 @@ TEST(KeywordKinds, ANameBeginsTheStreetOrBuildingItRunsOnInto) {
   });
 }
 
+TEST(KeywordKinds, ANameIsCarriedOnlyIntoThePassThatFollowsIt) {
+  // A keyword of one byte counts only before the last byte of what is left,
+  // and blanks and commas typed at the end leave with the first cut: the name
+  // is judged by the pass that follows it, so it is never lost.
+  SmallTables tables({"3上海 Shanghai", "7E East Road"}, kPinyin);
+  tables.Expect({
+      {"上海E", "E,Shanghai"},
+      {"上海E,", "E,Shanghai"},
+      {"上海E \r\n", "E,Shanghai"},
+      {"上海E1", "1,Shanghai East Road"},
+      {"上海E1, ", "1,Shanghai East Road"},
+  });
+}
+
 TEST(KeywordKinds, TheSampleAddressKeepsItsResult) {
   SmallTables tables({"0中国 China", "0北京市 Beijing", "1区 District", "1路 Road", "1园 Garden",
                       "2号 No.", "0, "},

@@ -1,366 +1,62 @@
 #include "address_converter.h"
 
-#include <algorithm>
-
-#include "addr2en/converter.h"
-#include "addr2en/gbk.h"
-#include "pinyin_table.h"
-#include "text.h"
+#include "compose.h"
+#include "place.h"
 #include "trailing_postcode.h"
 
-namespace addr2en {
-
-void AddressConverter::Grow(std::size_t bytes) {
-  const std::size_t capacity = std::max(size_ + bytes, capacity_ * 2 + 256) + kSlack;
-  // Uninitialised, as growing writes nothing (a plain new[], which every
-  // standard library has).
-  auto grown = std::unique_ptr<char[]>(new char[capacity]);
-  if (size_ > 0) std::memcpy(grown.get(), pieceText_.get(), size_);
-  pieceText_ = std::move(grown);
-  capacity_ = capacity;
-}
-
-void AddressConverter::AppendPinyin(std::string_view text) {
-  const PinyinTable& table = pinyin_.Get();
-  char* const start = Room(table.MaxTransliterationSize(text.size()));
-  size_ += static_cast<std::size_t>(table.TransliterateInto(text, start) - start);
-}
-
-void AddressConverter::AppendPinyinPart(std::string_view text) {
-  text = Trimmed(text);
-  if (text.empty()) return;
-  const std::size_t start = size_;
-  AppendPinyin(text);
-  EndPart(start);
-}
-
-namespace {
-
-bool IsNumberCharacter(std::string_view ch) noexcept {
-  if (ch.size() == 1) {
-    const char c = ch[0];
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  }
-  // Full-width digits and letters.
-  if (ch.size() != 2 || ch[0] != '\xA3') return false;
-  const auto trail = static_cast<unsigned char>(ch[1]);
-  return (trail >= 0xB0 && trail <= 0xB9) || (trail >= 0xC1 && trail <= 0xDA) ||
-         (trail >= 0xE1 && trail <= 0xFA);
-}
-
-// Where the number that ends `text` begins (text.size() when none): the
-// longest run of letters and digits, ASCII or full-width, at its end, with
-// hyphens inside it (3-2) but not at either end of it.
-std::size_t NumberStart(std::string_view text) noexcept {
-  std::size_t runStart = text.size();    // of letters, digits and hyphens ending at i
-  std::size_t firstAlnum = text.size();  // the run's first letter or digit
-  bool endsWithHyphen = false;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = CharLengthAt(text, i);
-    const std::string_view ch = text.substr(i, length);
-    const bool hyphen = ch == "-";
-    if (hyphen || IsNumberCharacter(ch)) {
-      if (runStart == text.size()) {
-        runStart = i;
-        firstAlnum = text.size();
-      }
-      if (!hyphen && firstAlnum == text.size()) firstAlnum = i;
-    } else {
-      runStart = text.size();
-      firstAlnum = text.size();
-    }
-    endsWithHyphen = hyphen;
-    i += length;
-  }
-  return endsWithHyphen ? text.size() : firstAlnum;
-}
-
-// Whether `text`, blanks and control bytes in front left out, is one Chinese
-// character (not a mark, full-width letter or digit of rows A1-A9).
-bool IsOneChineseCharacter(std::string_view text) noexcept {
-  std::size_t at = 0;
-  while (at < text.size() && IsTrimByte(static_cast<unsigned char>(text[at]))) ++at;
-  if (text.size() - at != 2 || CharLengthAt(text, at) != 2) return false;
-  const auto lead = static_cast<unsigned char>(text[at]);
-  return lead < 0xA1 || lead > 0xA9;
-}
-
-}  // namespace
-
-std::size_t AddressConverter::JoinedLength(const KeywordLine& line, std::string_view& term) const {
-  // The longest ending of the keyword that is a designator line of its own
-  // (路 of 南路, 大街 of 东一大街) stays the designator; without one, the
-  // whole keyword joins the name (宏村: Hongcun Village).
-  const std::string_view keyword = line.keyword;
-  for (std::size_t at = CharLengthAt(keyword, 0); at < keyword.size();
-       at += CharLengthAt(keyword, at)) {
-    const auto ending = keywords_.LineOf(keyword.substr(at));
-    if (ending && keywords_.Lines()[*ending].kind == kkTermAfter) {
-      term = keywords_.Lines()[*ending].term;
-      return at;
-    }
-  }
-  term = line.term;
-  return keyword.size();
-}
-
-void AddressConverter::AppendCarriedName(const KeywordLine& name, std::string_view after) {
-  // A term of one word is the name's own spelling (Shanghai, Lu'an); one of
-  // several is English for a place (Hong Kong), and a building's name is
-  // spelled: Xianggang Xinshijie Building.
-  const std::string_view term = name.term;
-  if (!term.empty() && term.find_first_of(" ,") == std::string_view::npos) {
-    AppendBytes(term);
-  } else {
-    AppendPinyin(name.keyword);
-  }
-  if (after.empty()) return;
-  AppendBlank();
-  AppendPinyin(after);
-}
-
-std::optional<KeywordTable::Match> AddressConverter::NameDesignatorAfter(std::string_view address,
-                                                                         std::size_t from,
-                                                                         std::size_t end) {
-  // Glued to a designator of a name, or to text that one ends: 环球金融中心.
-  if (from >= end || IsTrimByte(static_cast<unsigned char>(address[from])) ||
-      address[from] == ',') {
-    return std::nullopt;
-  }
-  const auto next = keywords_.FindFirst(address.substr(from, end - from));
-  // The next pass scans the same text when the name stays a part.
-  lookahead_ = {next, from, end};
-  if (!next) return std::nullopt;
-  const int kind = keywords_.Lines()[next->line].kind;
-  if (kind != kkTermAfter && kind != kkJoining) return std::nullopt;
-  return next;
-}
+namespace addr2en::detail {
 
 void AddressConverter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
   if (trace != nullptr) *trace = ConversionTrace{};
   if (address.empty()) return;
   keywords_.CheckWellFormed();
 
-  // Pieces are written one after the other into one buffer and joined in
-  // reverse at the end, so a long address costs no repeated prepending.
-  // A pass may make two parts, its own (the term) and one of the text before
-  // its keyword; that one is written first, so that it follows in the English.
-  size_ = 0;
-  pieces_.clear();
-  lookahead_ = {};
-  const auto postcode = detail::FindTrailingPostcode(address);
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  // Where the postcode goes among the pieces: before the term part of the
-  // first pass that made one (other than the country's), else after the
-  // country's term part, else first (the end of the English).
-  std::size_t postcodeAt = kNone;
-  std::size_t countryAt = kNone;
-  std::size_t begin = 0;
-  std::size_t end = postcode ? postcode->restSize : address.size();
-  // A name with nothing before it that runs on into a longer name is no
-  // place of its own: it begins that name, which the next pass makes, with
-  // the name's line carried to it. So is one with a numbered or direction
-  // street glued to it (kind 7: 青岛二路 is Qingdao 2nd Road), and after a
-  // number's designator (号, 层), where no place comes any more, one glued
-  // to text that a designator ends (上海环球金融中心, 香港新世界大厦).
-  bool afterNumber = false;
-  std::size_t carriedLine = kNone;
-  std::size_t carriedFrom = 0;
-  while (begin < end) {
-    const std::string_view rest = address.substr(begin, end - begin);
-    const std::size_t firstPiece = pieces_.size();
-    std::size_t termPiece = kNone;
-    const auto match = lookahead_.begin == begin && lookahead_.end == end
-                           ? lookahead_.match
-                           : keywords_.FindFirst(rest);
-    lookahead_.begin = kNone;
-    if (!match) {
-      const std::size_t pieceStart = size_;
-      AppendPinyin(rest);
-      EndPart(pieceStart);
-      if (postcodeAt == kNone && size_ > pieceStart) postcodeAt = firstPiece;
-      if (trace != nullptr)
-        trace->passes.push_back({PassTrace::kNoLine, std::string(rest), {}, {}});
-      begin = end;
-    } else {
-      const KeywordLine& line = keywords_.Lines()[match->line];
-      const std::size_t carried = carriedLine;
-      carriedLine = kNone;
-      const std::size_t beforeStart = carried != kNone ? carriedFrom : begin;
-      // With a carried name, the text before it is that name and the text
-      // after it; only a kind-1 or kind-7 line comes here with one.
-      const std::string_view before =
-          address.substr(beforeStart, begin + match->position - beforeStart);
-      const std::size_t pieceStart = size_;
-      switch (line.kind) {
-        case kkReplace:
-          AppendBytes(line.term);
-          EndPart(pieceStart);
-          termPiece = firstPiece;
-          break;
-        case kkJoining:
-          if (const std::size_t comma = line.term.rfind(','); comma != std::string_view::npos) {
-            // The last part of the term is the designator of the name in
-            // front; the parts before it are smaller units of their own:
-            // 天府大道北段 with "North Section,Avenue" is North Section,
-            // Tianfu Avenue.
-            if (carried != kNone) {
-              AppendCarriedName(keywords_.Lines()[carried], rest.substr(0, match->position));
-            } else {
-              AppendPinyin(before);
-            }
-            AppendBlank();
-            AppendBytes(Trimmed(line.term.substr(comma + 1)));
-            EndPart(pieceStart);
-            termPiece = firstPiece;
-            const std::size_t partsStart = size_;
-            AppendBytes(Trimmed(line.term.substr(0, comma)));
-            EndPart(partsStart);
-            break;
-          }
-          if (carried == kNone && IsOneChineseCharacter(before)) {
-            // A one-character name takes the direction or number after it
-            // into itself: 上南路 is Shangnan Road, 下九路 Xiajiu Road.
-            std::string_view term;
-            const std::size_t joined = JoinedLength(line, term);
-            AppendPinyin(address.substr(beforeStart, before.size() + joined));
-            AppendBlank();
-            AppendBytes(term);
-            EndPart(pieceStart);
-            termPiece = firstPiece;
-            break;
-          }
-          [[fallthrough]];  // otherwise as kkTermAfter
-        case kkTermAfter:
-          if (carried != kNone) {
-            AppendCarriedName(keywords_.Lines()[carried], rest.substr(0, match->position));
-          } else {
-            AppendPinyin(before);
-          }
-          AppendBlank();
-          AppendBytes(line.term);
-          EndPart(pieceStart);
-          termPiece = firstPiece;
-          break;
-        case kkNumbered:
-          if (const std::size_t number = NumberStart(before); number < before.size()) {
-            AppendPinyinPart(before.substr(0, number));
-            const std::size_t termStart = size_;
-            AppendBytes(line.term);
-            AppendBlank();
-            AppendPinyin(before.substr(number));
-            termPiece = pieces_.size();
-            EndPart(termStart);
-            break;
-          }
-          [[fallthrough]];  // without a number, as kkTermBefore
-        case kkTermBefore:
-          AppendBytes(line.term);
-          AppendBlank();
-          AppendPinyin(before);
-          EndPart(pieceStart);
-          termPiece = firstPiece;
-          break;
-        case kkName:
-          if (const auto designator =
-                  before.empty() ? NameDesignatorAfter(
-                                       address, begin + match->position + line.keyword.size(), end)
-                                 : std::nullopt;
-              designator &&
-              (afterNumber || (designator->position == 0 &&
-                               keywords_.Lines()[designator->line].kind == kkJoining))) {
-            carriedLine = match->line;
-            carriedFrom = begin + match->position;
-            break;
-          }
-          [[fallthrough]];
-        case kkCountry:
-          AppendPinyinPart(before);
-          if (!line.term.empty()) {
-            const std::size_t termStart = size_;
-            AppendBytes(line.term);
-            termPiece = pieces_.size();
-            EndPart(termStart);
-          }
-          break;
-        case kkLabel:
-          AppendPinyinPart(before);
-          break;
-        default:
-          // Kinds 8 and 9 consume their keyword and the text before it and make
-          // an empty piece; repeating the previous piece would duplicate text.
-          EndPart(pieceStart);
-          break;
-      }
-      if (line.kind == kkNumbered) afterNumber = true;
-      if (termPiece != kNone && pieces_[termPiece].second > 0) {
-        if (line.kind == kkCountry) {
-          countryAt = termPiece + 1;
-        } else if (postcodeAt == kNone) {
-          postcodeAt = termPiece;
-        }
-      }
-      if (trace != nullptr) trace->passes.push_back({match->line, std::string(before), {}, {}});
-
-      begin += match->position + line.keyword.size();
-      while (begin < end && IsTrimByte(static_cast<unsigned char>(address[begin]))) ++begin;
-      // A comma typed at the end of the address goes with the trimming: no
-      // keyword can begin at the last byte, so a comma left there would be
-      // spelled out and open the English with a comma.
-      while (end > begin && (IsTrimByte(static_cast<unsigned char>(address[end - 1])) ||
-                             address[end - 1] == ',')) {
-        --end;
-      }
-    }
-    if (trace != nullptr) {
-      for (std::size_t k = pieces_.size(); k > firstPiece; --k) {
-        const auto [offset, length] = pieces_[k - 1];
-        trace->passes.back().parts.emplace_back(pieceText_.get() + offset, length);
-      }
-    }
-  }
+  const auto postcode = FindTrailingPostcode(address);
+  Cut(address, postcode ? postcode->restSize : address.size(), keywords_, passes_);
+  parts_.Clear();
+  ComposePasses(trace);
   if (postcode) {
-    const std::size_t pieceStart = size_;
-    AppendBytes(std::string_view(postcode->digits.data(), postcode->digits.size()));
-    const std::size_t at = postcodeAt != kNone ? postcodeAt : countryAt != kNone ? countryAt : 0;
-    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(at),
-                   {pieceStart, size_ - pieceStart});
-    if (trace != nullptr) trace->postcode.assign(postcode->digits.data(), postcode->digits.size());
-  }
-
-  // Empty pieces joined while nothing has been built add nothing; after that
-  // every piece goes in front of the others, with a comma. Runs of commas,
-  // from the joins or from the address, collapse to one.
-  std::size_t first = 0;
-  while (first < pieces_.size() && pieces_[first].second == 0) ++first;
-  const std::size_t outStart = out.size();
-  out.resize(outStart + size_ + pieces_.size() + kSlack);
-  char* o = out.data() + outStart;
-  const char* const text = pieceText_.get();
-  bool endsWithComma = false;  // of what this address has written so far
-  // Commas inside the pieces are rare: without them, pieces go over whole.
-  const bool commaInside = size_ > 0 && std::memchr(text, ',', size_) != nullptr;
-  for (std::size_t k = pieces_.size(); k > first; --k) {
-    const auto [offset, length] = pieces_[k - 1];
-    const char* from = text + offset;
-    const char* const stop = from + length;
-    while (commaInside && from < stop) {
-      const auto* comma = static_cast<const char*>(std::memchr(from, ',', stop - from));
-      if (comma == nullptr) break;
-      if (comma > from) endsWithComma = false;
-      o = Copy(o, from, static_cast<std::size_t>(comma - from));
-      if (!endsWithComma) *o++ = ',';
-      endsWithComma = true;
-      from = comma + 1;
-    }
-    if (stop > from) endsWithComma = false;
-    o = Copy(o, from, static_cast<std::size_t>(stop - from));
-    if (k - 1 > first && !endsWithComma) {
-      *o++ = ',';
-      endsWithComma = true;
+    const std::string_view digits(postcode->digits.data(), postcode->digits.size());
+    const PostcodePlace place = PlacePostcode(parts_, digits);
+    if (trace != nullptr) {
+      trace->postcode = digits;
+      trace->postcodePlacement = Describe(place);
     }
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
+  parts_.JoinInto(out);
 }
 
-}  // namespace addr2en
+void AddressConverter::ComposePasses(ConversionTrace* trace) {
+  const KeywordLine* carried = nullptr;
+  bool afterNumber = false;
+  for (std::size_t k = 0; k < passes_.size(); ++k) {
+    const Pass& pass = passes_[k];
+    const PassContext at{keywords_, pass, k + 1 < passes_.size() ? &passes_[k + 1] : nullptr,
+                         carried, afterNumber};
+    const std::size_t firstPart = parts_.Parts().size();
+    const std::string_view rule = Compose(at, parts_);
+    if (trace != nullptr) {
+      PassTrace& traced = trace->passes.emplace_back();
+      traced.rule = rule;
+      traced.before = pass.before;
+      if (pass.line != nullptr) {
+        traced.line = pass.lineIndex;
+        traced.lineText = pass.line->text;
+        // The name carried in is read as part of the text before.
+        if (carried != nullptr) {
+          const Pass& name = passes_[k - 1];
+          traced.before.assign(name.keyword.data(),
+                               static_cast<std::size_t>(pass.keyword.data() - name.keyword.data()));
+        }
+      }
+      // In the order of the English.
+      for (std::size_t p = parts_.Parts().size(); p > firstPart; --p) {
+        traced.parts.emplace_back(parts_.TextOf(parts_.Parts()[p - 1]));
+      }
+    }
+    carried = CarriesName(at) ? pass.line : nullptr;
+    if (pass.line != nullptr && pass.line->kind == kkNumbered) afterNumber = true;
+  }
+}
+
+}  // namespace addr2en::detail
