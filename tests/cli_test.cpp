@@ -184,7 +184,7 @@ TEST_F(Cli, ExplainShowsEveryPassWithItsLineAndParts) {
   // reads it as part of the text before its keyword.
   const RunResult carried = Addr2en({"--key", key, "--explain", "西康路1号丽景青松园"});
   EXPECT_NE(carried.out.find("pass 2: line 6 \"3丽景 Lijing\"\n"
-                             "  rule:   CarryName\n"
+                             "  rule:   CarriesName\n"
                              "  before: \"\"\n"
                              "  parts:  (none)\n"
                              "pass 3: line 5 \"1园 Garden\"\n"

@@ -12,9 +12,9 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
   keywords_.CheckWellFormed();
 
   const auto postcode = FindTrailingPostcode(address);
-  Cut(address, postcode ? postcode->restSize : address.size(), keywords_, passes_);
+  Cutter cut(address, postcode ? postcode->restSize : address.size(), keywords_);
   parts_.Clear();
-  ComposePasses(trace);
+  ComposePasses(cut, trace);
   if (postcode) {
     const std::string_view digits(postcode->digits.data(), postcode->digits.size());
     const PostcodePlace place = PlacePostcode(parts_, digits);
@@ -26,36 +26,52 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
   parts_.JoinInto(out);
 }
 
-void AddressConverter::ComposePasses(ConversionTrace* trace) {
+void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
+  // A rule that spans passes reads the pass after (cut one ahead) or what
+  // the passes before left. Three slots, turned round a pass at a time.
+  Pass slots[3];
+  Pass* previous = &slots[0];
+  Pass* pass = &slots[1];
+  Pass* next = &slots[2];
+  bool more = cut.Next(*pass);
   const KeywordLine* carried = nullptr;
   bool afterNumber = false;
-  for (std::size_t k = 0; k < passes_.size(); ++k) {
-    const Pass& pass = passes_[k];
-    const PassContext at{keywords_, pass, k + 1 < passes_.size() ? &passes_[k + 1] : nullptr,
-                         carried, afterNumber};
+  while (more) {
+    const bool hasNext = cut.Next(*next);
+    PassContext at{keywords_, *pass, hasNext ? next : nullptr, carried, afterNumber};
+    at.carriesName = CarriesName(at);
     const std::size_t firstPart = parts_.Parts().size();
     const std::string_view rule = Compose(at, parts_);
-    if (trace != nullptr) {
-      PassTrace& traced = trace->passes.emplace_back();
-      traced.rule = rule;
-      traced.before = pass.before;
-      if (pass.line != nullptr) {
-        traced.line = pass.lineIndex;
-        traced.lineText = pass.line->text;
-        // The name carried in is read as part of the text before.
-        if (carried != nullptr) {
-          const Pass& name = passes_[k - 1];
-          traced.before.assign(name.keyword.data(),
-                               static_cast<std::size_t>(pass.keyword.data() - name.keyword.data()));
-        }
-      }
-      // In the order of the English.
-      for (std::size_t p = parts_.Parts().size(); p > firstPart; --p) {
-        traced.parts.emplace_back(parts_.TextOf(parts_.Parts()[p - 1]));
-      }
+    if (trace != nullptr) RecordPass(at, rule, *previous, firstPart, *trace);
+    carried = at.carriesName ? pass->line : nullptr;
+    if (pass->line != nullptr && pass->line->kind == kkNumbered) afterNumber = true;
+    Pass* const done = previous;
+    previous = pass;
+    pass = next;
+    next = done;
+    more = hasNext;
+  }
+}
+
+void AddressConverter::RecordPass(const PassContext& at, std::string_view rule,
+                                  const Pass& previous, std::size_t firstPart,
+                                  ConversionTrace& trace) const {
+  const Pass& pass = at.pass;
+  PassTrace& traced = trace.passes.emplace_back();
+  traced.rule = rule;
+  traced.before = pass.before;
+  if (pass.line != nullptr) {
+    traced.line = pass.lineIndex;
+    traced.lineText = pass.line->text;
+    // The name carried in is read as part of the text before.
+    if (at.carriedName != nullptr) {
+      traced.before.assign(previous.keyword.data(),
+                           static_cast<std::size_t>(pass.keyword.data() - previous.keyword.data()));
     }
-    carried = CarriesName(at) ? pass.line : nullptr;
-    if (pass.line != nullptr && pass.line->kind == kkNumbered) afterNumber = true;
+  }
+  // In the order of the English.
+  for (std::size_t p = parts_.Parts().size(); p > firstPart; --p) {
+    traced.parts.emplace_back(parts_.TextOf(parts_.Parts()[p - 1]));
   }
 }
 

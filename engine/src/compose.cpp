@@ -104,15 +104,7 @@ std::size_t JoinedLength(const KeywordTable& keywords, const KeywordLine& line,
   return keyword.size();
 }
 
-// Each function below makes the parts of one pass (in the order they are
-// written, which is the reverse of the English) and returns its own name.
-
-// No keyword was left: all of it, spelled.
-std::string_view SpellRest(const PassContext& at, PartWriter& out) {
-  out.AppendPinyin(at.pass.before);
-  out.EndPart(PartRole::kTerm);
-  return "SpellRest";
-}
+// The rules, one per kind (ComposeFunction, compose.h).
 
 // Kind 0: the term alone; the text before is dropped.
 std::string_view ComposeReplace(const PassContext& at, PartWriter& out) {
@@ -150,7 +142,7 @@ void AppendOwnTerm(const PassContext& at, PartWriter& out, PartRole role) {
 
 // Kind 3: a place's name (北京: Beijing), unless it begins the next pass's.
 std::string_view ComposeName(const PassContext& at, PartWriter& out) {
-  if (CarriesName(at)) return "CarryName";  // the next pass writes it
+  if (at.carriesName) return "CarriesName";  // the next pass writes it
   AppendOwnTerm(at, out, PartRole::kTerm);
   return "ComposeName";
 }
@@ -226,38 +218,18 @@ std::string_view ComposeEmptyPart(const PassContext&, PartWriter& out) {
   return "ComposeEmptyPart";
 }
 
-using ComposeFunction = std::string_view (*)(const PassContext&, PartWriter&);
-// By the kind digit, 0-9.
-constexpr std::array<ComposeFunction, 10> kComposeByKind = {
+}  // namespace
+
+const std::array<ComposeFunction, 10> kComposeByKind = {
     ComposeReplace, ComposeTermAfter, ComposeTermBefore, ComposeName,      ComposeNumbered,
     ComposeLabel,   ComposeCountry,   ComposeJoining,    ComposeEmptyPart, ComposeEmptyPart,
 };
 
-}  // namespace
-
-std::string_view Compose(const PassContext& at, PartWriter& parts) {
-  if (at.pass.line == nullptr) return SpellRest(at, parts);
-  return kComposeByKind[static_cast<std::size_t>(at.pass.line->kind)](at, parts);
-}
-
-bool CarriesName(const PassContext& at) noexcept {
-  // A name with nothing before it that runs on into a longer name is no
-  // place of its own: it begins that name, which the next pass makes. So is
-  // one with a numbered or direction street glued to it (kind 7: 青岛二路 is
-  // Qingdao 2nd Road), and, after a number's designator (号, 层), where no
-  // place comes any more, one glued to text that a designator ends
-  // (上海环球金融中心, 香港新世界大厦).
-  if (at.pass.line == nullptr || at.pass.line->kind != kkName || !at.pass.before.empty() ||
-      at.next == nullptr || at.next->line == nullptr) {
-    return false;
-  }
-  // Glued: the next pass begins right after the name, with no blank or
-  // comma between (cutting skips blanks, so a blank leaves a gap).
-  const char* const nameEnd = at.pass.keyword.data() + at.pass.keyword.size();
-  if (at.next->before.data() != nameEnd || *nameEnd == ',') return false;
-  const int kind = at.next->line->kind;
-  if (kind != kkTermAfter && kind != kkJoining) return false;
-  return at.afterNumber || (at.next->before.empty() && kind == kkJoining);
+// No keyword was left: all of it, spelled.
+std::string_view SpellRest(const PassContext& at, PartWriter& out) {
+  out.AppendPinyin(at.pass.before);
+  out.EndPart(PartRole::kTerm);
+  return "SpellRest";
 }
 
 }  // namespace addr2en::detail

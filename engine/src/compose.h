@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "cut.h"
@@ -16,15 +18,51 @@ struct PassContext {
   const Pass* next;                // the pass after it, if any
   const KeywordLine* carriedName;  // the name the pass before carried into this one, if any
   bool afterNumber;                // a pass before was won by a number's designator (kind 4)
+  bool carriesName = false;        // CarriesName: this pass's name begins the next pass's
 };
 
-// Writes the parts of `at` by the kind of its winning line (one function per
-// kind, TKeywordKind says what each makes) and returns the name of the
-// function that made them, which --explain shows.
-std::string_view Compose(const PassContext& at, PartWriter& parts);
+// A rule that writes the parts of one pass (in the order they are written,
+// the reverse of the English) and returns its own name, which --explain
+// shows.
+using ComposeFunction = std::string_view (*)(const PassContext& at, PartWriter& parts);
+
+// The rules by the kind digit of the winning line, 0-9 (TKeywordKind says
+// what each makes): ComposeReplace, ComposeTermAfter, ComposeTermBefore,
+// ComposeName, ComposeNumbered, ComposeLabel, ComposeCountry,
+// ComposeJoining, then ComposeEmptyPart for 8 and 9.
+extern const std::array<ComposeFunction, 10> kComposeByKind;
+
+// The rule for a pass with no keyword: all that was left, spelled.
+std::string_view SpellRest(const PassContext& at, PartWriter& parts);
+
+// Writes the parts of `at` by the rule for it; returns the rule's name.
+inline std::string_view Compose(const PassContext& at, PartWriter& parts) {
+  if (at.pass.line == nullptr) return SpellRest(at, parts);
+  return kComposeByKind[static_cast<std::size_t>(at.pass.line->kind)](at, parts);
+}
 
 // Whether the name (kind 3) that won `at` carries into the next pass instead
-// of being a part of its own; the next pass then writes it before its own text.
-bool CarriesName(const PassContext& at) noexcept;
+// of being a part of its own; the next pass then writes it before its own
+// text. Decided once a pass, before it is composed, into at.carriesName
+// (inline: every pass asks).
+inline bool CarriesName(const PassContext& at) noexcept {
+  // A name with nothing before it that runs on into a longer name is no
+  // place of its own: it begins that name, which the next pass makes. So is
+  // one with a numbered or direction street glued to it (kind 7: 青岛二路 is
+  // Qingdao 2nd Road), and, after a number's designator (号, 层), where no
+  // place comes any more, one glued to text that a designator ends
+  // (上海环球金融中心, 香港新世界大厦).
+  if (at.pass.line == nullptr || at.pass.line->kind != kkName || !at.pass.before.empty() ||
+      at.next == nullptr || at.next->line == nullptr) {
+    return false;
+  }
+  // Glued: the next pass begins right after the name, with no blank or
+  // comma between (cutting skips blanks, so a blank leaves a gap).
+  const char* const nameEnd = at.pass.keyword.data() + at.pass.keyword.size();
+  if (at.next->before.data() != nameEnd || *nameEnd == ',') return false;
+  const int kind = at.next->line->kind;
+  if (kind != kkTermAfter && kind != kkJoining) return false;
+  return at.afterNumber || (at.next->before.empty() && kind == kkJoining);
+}
 
 }  // namespace addr2en::detail

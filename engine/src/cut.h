@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "keyword_table.h"
+#include "text.h"
 
 namespace addr2en::detail {
 
@@ -17,13 +17,53 @@ struct Pass {
   std::string_view keyword;  // the keyword where it stands in the address
 };
 
-// Cuts address[0, end) into `passes` (cleared first). Each pass takes the
-// keyword that begins first in what is left (KeywordTable::FindFirst) and the
-// text before it; what follows the keyword loses its blanks in front, and
-// what is left loses its blanks and commas at the end, before the next pass.
-// What is left with no keyword in it makes the last pass. Which keyword wins
-// never depends on what a pass makes, so the whole address is cut first.
-void Cut(std::string_view address, std::size_t end, const KeywordTable& keywords,
-         std::vector<Pass>& passes);
+// Cuts address[0, end) into passes, one at a time. Each pass takes the
+// keyword that begins first in what is left (KeywordTable::FindFirst) and
+// the text before it; what follows the keyword loses its blanks in front,
+// and what is left loses its blanks and commas at the end, before the next
+// pass. What is left with no keyword in it makes the last pass. Which
+// keyword wins never depends on what a pass makes, so the composing can
+// look at the pass after the one it composes. Passes are made as they are
+// asked for, so that a long address is read while it is still in the cache.
+class Cutter {
+ public:
+  Cutter(std::string_view address, std::size_t end, const KeywordTable& keywords) noexcept
+      : address_(address), end_(end), keywords_(keywords) {}
+
+  // The next pass into `pass`; false, with `pass` unchanged, when all of
+  // the address is cut. Inline, as the loop that composes the passes asks
+  // for every one.
+  bool Next(Pass& pass);
+
+ private:
+  std::string_view address_;
+  std::size_t begin_ = 0;
+  std::size_t end_;
+  const KeywordTable& keywords_;
+};
+
+inline bool Cutter::Next(Pass& pass) {
+  if (begin_ >= end_) return false;
+  const std::string_view rest = address_.substr(begin_, end_ - begin_);
+  const auto match = keywords_.FindFirst(rest);
+  if (!match) {
+    pass = {nullptr, 0, rest, rest.substr(rest.size())};
+    begin_ = end_;
+    return true;
+  }
+  const KeywordLine& line = keywords_.Lines()[match->line];
+  pass = {&line, match->line, rest.substr(0, match->position),
+          rest.substr(match->position, line.keyword.size())};
+  begin_ += match->position + line.keyword.size();
+  while (begin_ < end_ && IsTrimByte(static_cast<unsigned char>(address_[begin_]))) ++begin_;
+  // A comma typed at the end of the address goes with the trimming: no
+  // keyword can begin at the last byte, so a comma left there would be
+  // spelled out and open the English with a comma.
+  while (end_ > begin_ && (IsTrimByte(static_cast<unsigned char>(address_[end_ - 1])) ||
+                           address_[end_ - 1] == ',')) {
+    --end_;
+  }
+  return true;
+}
 
 }  // namespace addr2en::detail

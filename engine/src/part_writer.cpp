@@ -16,12 +16,6 @@ void PartWriter::Grow(std::size_t bytes) {
   capacity_ = capacity;
 }
 
-void PartWriter::AppendPinyin(std::string_view text) {
-  const PinyinTable& table = pinyin_.Get();
-  char* const start = Room(table.MaxTransliterationSize(text.size()));
-  size_ += static_cast<std::size_t>(table.TransliterateInto(text, start) - start);
-}
-
 void PartWriter::AppendPinyinPart(std::string_view text) {
   text = Trimmed(text);
   if (text.empty()) return;
@@ -32,7 +26,8 @@ void PartWriter::AppendPinyinPart(std::string_view text) {
 void PartWriter::InsertPart(std::size_t index, std::string_view bytes, PartRole role) {
   const std::size_t start = size_;
   AppendBytes(bytes);
-  parts_.insert(parts_.begin() + static_cast<std::ptrdiff_t>(index), {start, size_ - start, role});
+  parts_.insert(parts_.begin() + static_cast<std::ptrdiff_t>(index),
+                Part{start, size_ - start, static_cast<std::size_t>(role)});
   partStart_ = size_;
 }
 

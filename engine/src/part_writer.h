@@ -23,8 +23,12 @@ enum class PartRole : unsigned char {
 
 struct Part {
   std::size_t offset;  // into the writer's bytes
-  std::size_t length;
-  PartRole role;
+  // The role in two bits keeps a part as small as two offsets: a long
+  // address makes a part every few bytes, all held until the join.
+  std::size_t length : 62;
+  std::size_t role : 2;  // a PartRole
+
+  PartRole Role() const noexcept { return static_cast<PartRole>(role); }
 };
 
 // The parts of one address, in pass order, and the result they join into.
@@ -58,11 +62,15 @@ class PartWriter {
   // Pinyin of `text` (PinyinTable::TransliterateInto). The pinyin table is
   // read here the first time a conversion needs it, so its EFOpenError
   // comes from here.
-  void AppendPinyin(std::string_view text);
+  void AppendPinyin(std::string_view text) {
+    const PinyinTable& table = pinyin_.Get();
+    char* const start = Room(table.MaxTransliterationSize(text.size()));
+    size_ += static_cast<std::size_t>(table.TransliterateInto(text, start) - start);
+  }
 
   // Ends the part under way: all written since the last part ended, maybe nothing.
   void EndPart(PartRole role) {
-    parts_.push_back({partStart_, size_ - partStart_, role});
+    parts_.push_back({partStart_, size_ - partStart_, static_cast<std::size_t>(role)});
     partStart_ = size_;
   }
   // A part of its own: pinyin of `text` trimmed; no part when that is empty.

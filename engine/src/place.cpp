@@ -10,13 +10,13 @@ PostcodePlace PlacePostcode(PartWriter& parts, std::string_view digits) {
   // the English is before it here.
   const std::vector<Part>& made = parts.Parts();
   for (std::size_t k = 0; k < made.size(); ++k) {
-    if (made[k].role == PartRole::kTerm && made[k].length > 0) {
+    if (made[k].Role() == PartRole::kTerm && made[k].length > 0) {
       parts.InsertPart(k, digits, PartRole::kPostcode);
       return PostcodePlace::kAfterFirstTerm;
     }
   }
   for (std::size_t k = made.size(); k > 0; --k) {
-    if (made[k - 1].role == PartRole::kCountry) {
+    if (made[k - 1].Role() == PartRole::kCountry) {
       parts.InsertPart(k, digits, PartRole::kPostcode);
       return PostcodePlace::kBeforeCountry;
     }

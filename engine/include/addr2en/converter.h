@@ -36,7 +36,7 @@ struct PassTrace {
   std::string before;          // the text before the keyword (with no winner: all that was left)
   std::vector<std::string> parts;  // the parts the pass made, in the order of the English
   std::string lineText;            // the winning line as in the file
-  // The engine's function that made the parts (ComposeTermAfter, CarryName,
+  // The engine's function that made the parts (ComposeTermAfter, CarriesName,
   // SpellRest, ...; engine/README.md says where each lives).
   std::string rule;
 };
