@@ -27,7 +27,7 @@ void PartWriter::InsertPart(std::size_t index, std::string_view bytes, PartRole 
   const std::size_t start = size_;
   AppendBytes(bytes);
   parts_.insert(parts_.begin() + static_cast<std::ptrdiff_t>(index),
-                Part{start, size_ - start, static_cast<std::size_t>(role)});
+                Part{start, size_ - start, static_cast<std::uint64_t>(role)});
   partStart_ = size_;
 }
 
@@ -46,7 +46,7 @@ void PartWriter::JoinInto(std::string& out) const {
   for (std::size_t k = parts_.size(); k > first; --k) {
     const Part& part = parts_[k - 1];
     const char* from = text + part.offset;
-    const char* const stop = from + part.length;
+    const char* const stop = from + static_cast<std::size_t>(part.length);
     while (commaInside && from < stop) {
       const auto* comma = static_cast<const char*>(std::memchr(from, ',', stop - from));
       if (comma == nullptr) break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,11 +23,12 @@ enum class PartRole : unsigned char {
 };
 
 struct Part {
-  std::size_t offset;  // into the writer's bytes
+  std::uint64_t offset;  // into the writer's bytes
   // The role in two bits keeps a part as small as two offsets: a long
-  // address makes a part every few bytes, all held until the join.
-  std::size_t length : 62;
-  std::size_t role : 2;  // a PartRole
+  // address makes a part every few bytes, all held until the join. 62 bits
+  // of length hold any part on 32- and 64-bit systems alike.
+  std::uint64_t length : 62;
+  std::uint64_t role : 2;  // a PartRole
 
   PartRole Role() const noexcept { return static_cast<PartRole>(role); }
 };
@@ -70,7 +72,7 @@ class PartWriter {
 
   // Ends the part under way: all written since the last part ended, maybe nothing.
   void EndPart(PartRole role) {
-    parts_.push_back({partStart_, size_ - partStart_, static_cast<std::size_t>(role)});
+    parts_.push_back({partStart_, size_ - partStart_, static_cast<std::uint64_t>(role)});
     partStart_ = size_;
   }
   // A part of its own: pinyin of `text` trimmed; no part when that is empty.
@@ -81,7 +83,7 @@ class PartWriter {
 
   const std::vector<Part>& Parts() const noexcept { return parts_; }
   std::string_view TextOf(const Part& part) const noexcept {
-    return {text_.get() + part.offset, part.length};
+    return {text_.get() + part.offset, static_cast<std::size_t>(part.length)};
   }
 
   // Appends the result to `out`: the parts from last to first, joined by
