@@ -27,29 +27,22 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
 }
 
 void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
-  // A rule that spans passes reads the pass after (cut one ahead) or what
-  // the passes before left. Three slots, turned round a pass at a time.
-  Pass slots[3];
-  Pass* previous = &slots[0];
-  Pass* pass = &slots[1];
-  Pass* next = &slots[2];
-  bool more = cut.Next(*pass);
+  Pass previous;  // for the trace of a name carried into the pass after it
+  Pass pass;
   const KeywordLine* carried = nullptr;
   bool afterNumber = false;
-  while (more) {
-    const bool hasNext = cut.Next(*next);
-    PassContext at{keywords_, *pass, hasNext ? next : nullptr, carried, afterNumber};
+  while (cut.Next(pass)) {
+    // The next pass is cut ahead only for the rule that reads it: each pass
+    // is composed right after its own scan, while its text is in the cache.
+    PassContext at{keywords_, pass, MayCarryName(pass) ? cut.Peek() : nullptr, carried,
+                   afterNumber};
     at.carriesName = CarriesName(at);
     const std::size_t firstPart = parts_.Parts().size();
     const std::string_view rule = Compose(at, parts_);
-    if (trace != nullptr) RecordPass(at, rule, *previous, firstPart, *trace);
-    carried = at.carriesName ? pass->line : nullptr;
-    if (pass->line != nullptr && pass->line->kind == kkNumbered) afterNumber = true;
-    Pass* const done = previous;
+    if (trace != nullptr) RecordPass(at, rule, previous, firstPart, *trace);
+    carried = at.carriesName ? pass.line : nullptr;
+    if (pass.line != nullptr && pass.line->kind == kkNumbered) afterNumber = true;
     previous = pass;
-    pass = next;
-    next = done;
-    more = hasNext;
   }
 }
 

@@ -15,7 +15,7 @@ namespace addr2en::detail {
 struct PassContext {
   const KeywordTable& keywords;
   const Pass& pass;
-  const Pass* next;                // the pass after it, if any
+  const Pass* next;                // the pass after it, when a rule needs it and there is one
   const KeywordLine* carriedName;  // the name the pass before carried into this one, if any
   bool afterNumber;                // a pass before was won by a number's designator (kind 4)
   bool carriesName = false;        // CarriesName: this pass's name begins the next pass's
@@ -41,10 +41,16 @@ inline std::string_view Compose(const PassContext& at, PartWriter& parts) {
   return kComposeByKind[static_cast<std::size_t>(at.pass.line->kind)](at, parts);
 }
 
-// Whether the name (kind 3) that won `at` carries into the next pass instead
-// of being a part of its own; the next pass then writes it before its own
-// text. Decided once a pass, before it is composed, into at.carriesName
-// (inline: every pass asks).
+// Whether `pass` is a name (kind 3) with nothing before it: only such a
+// name may carry into the next pass (CarriesName), so only it needs the
+// next pass cut before it is composed.
+inline bool MayCarryName(const Pass& pass) noexcept {
+  return pass.line != nullptr && pass.line->kind == kkName && pass.before.empty();
+}
+
+// Whether the name that won `at` carries into the next pass instead of being
+// a part of its own; the next pass then writes it before its own text.
+// Decided once a pass, before it is composed, into at.carriesName.
 inline bool CarriesName(const PassContext& at) noexcept {
   // A name with nothing before it that runs on into a longer name is no
   // place of its own: it begins that name, which the next pass makes. So is
@@ -52,10 +58,7 @@ inline bool CarriesName(const PassContext& at) noexcept {
   // Qingdao 2nd Road), and, after a number's designator (号, 层), where no
   // place comes any more, one glued to text that a designator ends
   // (上海环球金融中心, 香港新世界大厦).
-  if (at.pass.line == nullptr || at.pass.line->kind != kkName || !at.pass.before.empty() ||
-      at.next == nullptr || at.next->line == nullptr) {
-    return false;
-  }
+  if (!MayCarryName(at.pass) || at.next == nullptr || at.next->line == nullptr) return false;
   // Glued: the next pass begins right after the name, with no blank or
   // comma between (cutting skips blanks, so a blank leaves a gap).
   const char* const nameEnd = at.pass.keyword.data() + at.pass.keyword.size();

@@ -22,27 +22,47 @@ struct Pass {
 // the text before it; what follows the keyword loses its blanks in front,
 // and what is left loses its blanks and commas at the end, before the next
 // pass. What is left with no keyword in it makes the last pass. Which
-// keyword wins never depends on what a pass makes, so the composing can
-// look at the pass after the one it composes. Passes are made as they are
-// asked for, so that a long address is read while it is still in the cache.
+// keyword wins never depends on what a pass makes, so a rule may look at the
+// pass after the one being composed (Peek). Passes are cut as they are asked
+// for, each composed right after its scan while its text is in the cache.
 class Cutter {
  public:
   Cutter(std::string_view address, std::size_t end, const KeywordTable& keywords) noexcept
       : address_(address), end_(end), keywords_(keywords) {}
 
   // The next pass into `pass`; false, with `pass` unchanged, when all of
-  // the address is cut. Inline, as the loop that composes the passes asks
-  // for every one.
-  bool Next(Pass& pass);
+  // the address is cut.
+  bool Next(Pass& pass) {
+    if (!peeked_) return CutNext(pass);
+    peeked_ = false;
+    if (hasPeeked_) pass = peekedPass_;
+    return hasPeeked_;
+  }
+
+  // The pass that Next gives next, or nullptr when there is none; cut now
+  // and handed over by that Next.
+  const Pass* Peek() {
+    if (!peeked_) {
+      hasPeeked_ = CutNext(peekedPass_);
+      peeked_ = true;
+    }
+    return hasPeeked_ ? &peekedPass_ : nullptr;
+  }
 
  private:
+  // Inline: every pass of every address comes through here.
+  bool CutNext(Pass& pass);
+
   std::string_view address_;
   std::size_t begin_ = 0;
   std::size_t end_;
   const KeywordTable& keywords_;
+  Pass peekedPass_;
+  bool peeked_ = false;
+  bool hasPeeked_ = false;
 };
 
-inline bool Cutter::Next(Pass& pass) {
+inline bool Cutter::CutNext(Pass& pass) {
   if (begin_ >= end_) return false;
   const std::string_view rest = address_.substr(begin_, end_ - begin_);
   const auto match = keywords_.FindFirst(rest);
