@@ -1,6 +1,7 @@
 // Measures the web page against its budget: what it loads (gzip), how soon
 // it is ready after the load event, how long one conversion takes, and a
-// file of 100,000 addresses, in the system's Chromium from a local server.
+// file of 100,000 addresses and an .xlsx order file of 100,000 rows, in the
+// system's Chromium from a local server.
 //
 //   scripts/build-web && (cd web && npm ci) && node bench/web.js
 'use strict';
@@ -25,6 +26,46 @@ function loadedFiles() {
   return ['index.html', ...fromPage, 'worker.js', 'addr2en.js', 'engine.js', 'addr2en.wasm', 'key.txt', 'py.txt', 'offline.js'];
 }
 
+// An .xlsx order export of `rows` rows, as a shop system writes one: eight
+// columns of shared strings, the address split into province, city,
+// district and the rest.
+function orderWorkbook(rows) {
+  const fflate = require('../web/node_modules/fflate');
+  const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  const strings = [];
+  const index = new Map();
+  const string = (text) => {
+    if (!index.has(text)) {
+      index.set(text, strings.length);
+      strings.push(text);
+    }
+    return index.get(text);
+  };
+  const places = [['北京市', '北京市', '海淀区'], ['浙江省', '杭州市', '西湖区'], ['广东省', '深圳市', '南山区'], ['上海市', '上海市', '黄浦区']];
+  const streets = generatedAddresses(rows, 5);
+  const letters = 'ABCDEFGH';
+  const sheet = ['<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'];
+  const header = ['订单号', '收货人', '电话', '省', '市', '区', '详细地址', '备注'];
+  for (let r = 0; r <= rows; r++) {
+    const place = places[r % places.length];
+    const values = r === 0 ? header : [`DD${String(20261200000 + r)}`, `客户${r % 977}`, `13${String(800000000 + r * 7).slice(0, 9)}`, ...place, streets[r - 1], r % 5 ? '' : '周末送'];
+    const cells = values.map((v, c) => (v === '' ? '' : `<c r="${letters[c]}${r + 1}" t="s"><v>${string(v)}</v></c>`)).join('');
+    sheet.push(`<row r="${r + 1}">${cells}</row>`);
+  }
+  sheet.push('</sheetData></worksheet>');
+  const sst = `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="${strings.length}" uniqueCount="${strings.length}">` +
+    strings.map((s) => `<si><t xml:space="preserve">${escape(s)}</t></si>`).join('') + '</sst>';
+  const text = (s) => fflate.strToU8(s);
+  return fflate.zipSync({
+    '[Content_Types].xml': text('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>'),
+    '_rels/.rels': text('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>'),
+    'xl/workbook.xml': text('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Orders" sheetId="1" r:id="rId1"/></sheets></workbook>'),
+    'xl/_rels/workbook.xml.rels': text('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>'),
+    'xl/worksheets/sheet1.xml': text(sheet.join('')),
+    'xl/sharedStrings.xml': text(sst),
+  });
+}
+
 async function main() {
   console.log('== what the page loads (gzip -9)');
   let total = 0;
@@ -35,6 +76,11 @@ async function main() {
     console.log(`  ${file.padEnd(14)} ${String(bytes.length).padStart(8)} B  ${String(gzipped).padStart(7)} B gzip`);
   }
   console.log(`  total ${(total / 1024).toFixed(1)} KiB gzip (${total} B)`);
+  console.log('== loaded only with an order file (gzip -9)');
+  for (const file of ['order-file.js', 'order-xlsx.js', 'fflate.js']) {
+    const bytes = fs.readFileSync(path.join(site, file));
+    console.log(`  ${file.padEnd(14)} ${String(bytes.length).padStart(8)} B  ${String(zlib.gzipSync(bytes, { level: 9 }).length).padStart(7)} B gzip`);
+  }
 
   // CPU time as well as wall-clock time: on a busy machine the wall clock
   // measures the other programs too.
@@ -155,6 +201,43 @@ async function main() {
     await page.waitForFunction(() => !document.getElementById('batch-download').disabled, { timeout: 120000, polling: 100 });
     const batch = await page.evaluate(() => ({ seconds: window.addr2enBatchSeconds, longestTask: window.longestTask }));
     console.log(`  ${readSeconds.toFixed(2)} s to open the file, ${batch.seconds.toFixed(2)} s from the press to the results; longest main-thread task meanwhile ${ms(batch.longestTask)}`);
+
+    console.log('== an .xlsx order file of 100,000 rows, Chromium');
+    const workbook = path.join(dir, 'orders.xlsx');
+    fs.writeFileSync(workbook, orderWorkbook(100000));
+    console.log(`  ${(fs.statSync(workbook).size / 1e6).toFixed(1)} MB`);
+    const page2 = await browser.newPage();
+    const cdp = await page2.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+    await page2.goto(origin + '/index.html', { waitUntil: 'load' });
+    await page2.waitForSelector('html[data-ready="true"]');
+    await page2.evaluate(() => {
+      window.longestTask = 0;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longestTask = Math.max(window.longestTask, entry.duration);
+      }).observe({ type: 'longtask' });
+    });
+    await page2.click('#tab-batch');
+    const opened = performance.now();
+    await (await page2.$('#batch-file')).uploadFile(workbook);
+    await page2.waitForSelector('#order-view:not([hidden])', { timeout: 120000 });
+    const openSeconds = (performance.now() - opened) / 1000;
+    // The province, city and district columns joined to the detailed address.
+    for (const column of [3, 4, 5]) await page2.$$eval('#order-columns input', (boxes, i) => boxes[i].click(), column);
+    const openTask = await page2.evaluate(() => window.longestTask);
+    await page2.evaluate(() => { window.longestTask = 0; });
+    const pressed = performance.now();
+    await page2.click('#batch-convert');
+    await page2.waitForFunction(() => !document.getElementById('batch-download').disabled, { timeout: 300000, polling: 100 });
+    const convertSeconds = (performance.now() - pressed) / 1000;
+    const convertTask = await page2.evaluate(() => window.longestTask);
+    await page2.click('#batch-download');
+    const output = path.join(dir, 'orders-en.xlsx');
+    for (let waited = 0; !fs.existsSync(output) && waited < 60000; waited += 100) await new Promise((resolve) => setTimeout(resolve, 100));
+    console.log(`  ${openSeconds.toFixed(2)} s to open (longest main-thread task ${ms(openTask)}), ` +
+      `${convertSeconds.toFixed(2)} s from the press to the file ready (longest main-thread task ${ms(convertTask)}); ` +
+      `total ${(openSeconds + convertSeconds).toFixed(2)} s; output ${(fs.statSync(output).size / 1e6).toFixed(1)} MB`);
+    await page2.close();
     fs.rmSync(dir, { recursive: true, force: true });
   } finally {
     await browser.close();

@@ -1,6 +1,7 @@
 #include "command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -14,71 +15,15 @@
 #include "addr2en/converter.h"
 #include "addr2en/errors.h"
 #include "addr2en/gb18030.h"
+#include "csv_convert.h"
 #include "explanation.h"
 #include "output.h"
+#include "text_codec.h"
 
 namespace addr2en::cli {
 namespace {
 
 using namespace std::string_literals;
-
-// Input that is not valid UTF-8; the message names where it is.
-class InputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Moves text between the user's encoding and the engine's GB18030 bytes.
-class Codec {
- public:
-  explicit Codec(Encoding encoding) : converts_(encoding == Encoding::kUtf8) {}
-
-  // The engine's bytes of `text`, in `scratch` when they must be converted.
-  // `where` makes the name of the input for the error message ("line 3",
-  // "argument 2"); it is called only when there is an error to report.
-  template <class Where>
-  std::string_view ToEngine(std::string_view text, std::string& scratch, Where&& where) {
-    if (!converts_) return text;
-    scratch.clear();
-    if (!AppendUtf8AsGb18030(text, scratch)) {
-      throw InputError(where() +
-                       ": the input is not valid UTF-8; if it is GBK, use --encoding gbk");
-    }
-    return scratch;
-  }
-
-  // Appends the user's text of the engine's `bytes` to `out`.
-  void AppendFromEngine(std::string_view bytes, std::string& out) {
-    if (converts_) {
-      AppendGb18030AsUtf8(bytes, out);
-    } else {
-      out.append(bytes);
-    }
-  }
-
-  bool converts() const noexcept { return converts_; }
-
-  // The message of an engine failure as the error box shows it. A path is
-  // shown as the user typed it; bytes quoted from a table are GB18030.
-  std::string Describe(const Error& failure) {
-    const std::string_view raw = failure.what();
-    std::string shown(raw);
-    if (const auto* convert = dynamic_cast<const EConvertError*>(&failure); convert && converts_) {
-      shown = "'" + Gb18030ToUtf8(convert->kindText()) + "' is not a valid integer value";
-    }
-    if (WithClosingPeriod(raw).size() > raw.size()) shown += '.';
-    return shown;
-  }
-
- private:
-  bool converts_;
-};
-
-std::size_t LineOf(std::string_view text, std::size_t offset) {
-  std::size_t line = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
-  return line;
-}
 
 // A run of whole lines of standard input, and what their conversion made:
 // the result lines, and the failure that stopped it, if one did (the lines
@@ -97,16 +42,10 @@ class ChunkConverter {
   ChunkConverter(Encoding encoding, const Tables& tables) : codec_(encoding), converter_(tables) {}
 
   void Convert(Chunk& chunk) noexcept {
-    std::size_t lineNumber = chunk.firstLine;
     try {
-      for (std::string_view rest = chunk.lines; !rest.empty();) {
-        std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        ++lineNumber;
+      ForEachLine(chunk.lines, chunk.firstLine + 1, [&](std::string_view line, std::size_t number) {
         const std::string_view address =
-            codec_.ToEngine(line, engineIn_, [&] { return "line " + std::to_string(lineNumber); });
+            codec_.ToEngine(line, engineIn_, [number] { return "line " + std::to_string(number); });
         if (codec_.converts()) {
           engineOut_.clear();
           converter_.Append(address, engineOut_);
@@ -115,7 +54,7 @@ class ChunkConverter {
           converter_.Append(address, chunk.out);
         }
         chunk.out += '\n';
-      }
+      });
     } catch (...) {
       chunk.failure = std::current_exception();
     }
@@ -135,6 +74,7 @@ class Job {
         pyPath_(options.pyPath.value_or(tableDir + "py.txt")),
         keyPath_(options.keyPath.value_or(tableDir + "key.txt")),
         in_(in),
+        outFile_(out),
         out_(out),
         codec_(options.encoding) {}
 
@@ -142,7 +82,9 @@ class Job {
   Output& output() { return out_; }
 
   void Run() {
-    if (options_.explain) {
+    if (options_.csv) {
+      RunCsv();
+    } else if (options_.explain) {
       RunExplain();
     } else if (options_.whole) {
       RunWhole();
@@ -153,6 +95,15 @@ class Job {
   }
 
  private:
+  // An order export with an English column added. It is read whole and
+  // written only once all of it is converted: a failure leaves no half file.
+  void RunCsv() {
+    const bool fromFile = options_.csvFile && *options_.csvFile != "-";
+    const std::string name = fromFile ? *options_.csvFile : kStandardInput;
+    const std::string text = fromFile ? ReadFile(name, outFile_) : ReadAll(in_);
+    ConvertCsv(text, name, options_, pyPath_, keyPath_, out_);
+  }
+
   // Each address as a block that says how it was converted. The keyword
   // table is read whole, so that a winning line's index is its line number.
   void RunExplain() {
@@ -176,34 +127,19 @@ class Job {
     }
     const std::string input = ReadAll(in_);
     if (options_.whole) {
-      if (options_.encoding == Encoding::kUtf8 && FirstInvalidUtf8(input) != input.size()) {
-        throw InputError("line " + std::to_string(LineOf(input, FirstInvalidUtf8(input))) +
-                         ": the input is not valid UTF-8; if it is GBK, use --encoding gbk");
-      }
+      codec_.RequireWhole(input);
       explainOne(input, [] { return "input"s; });
       return;
     }
-    std::size_t lineNumber = 0;
-    for (std::string_view rest = input; !rest.empty();) {
-      const std::size_t end = rest.find('\n');
-      std::string_view line = rest.substr(0, end);
-      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      ++lineNumber;
-      explainOne(line, [lineNumber] { return "line " + std::to_string(lineNumber); });
-    }
+    ForEachLine(input, 1, [&](std::string_view line, std::size_t number) {
+      explainOne(line, [number] { return "line " + std::to_string(number); });
+    });
   }
 
   // One address, read and converted with the tables afresh, written exactly.
   void RunWhole() {
     const std::string input = ReadAll(in_);
-    if (options_.encoding == Encoding::kUtf8) {
-      const std::size_t bad = FirstInvalidUtf8(input);
-      if (bad != input.size()) {
-        throw InputError("line " + std::to_string(LineOf(input, bad)) +
-                         ": the input is not valid UTF-8; if it is GBK, use --encoding gbk");
-      }
-    }
+    codec_.RequireWhole(input);
     ConvertAfresh(input, [] { return "input"s; });
     out_.FlushIfFull();
   }
@@ -354,7 +290,7 @@ class Job {
           std::fread(chunk.lines.data() + have, 1, chunk.lines.size() - have, in_);
       chunk.lines.resize(have + got);
       if (got == 0) {
-        if (std::ferror(in_)) throw std::runtime_error("cannot read standard input");
+        if (std::ferror(in_)) throw ReadError(kStandardInput, errno);
         inputEnded_ = true;
         break;
       }
@@ -382,6 +318,7 @@ class Job {
   std::string pyPath_;
   std::string keyPath_;
   std::FILE* in_;
+  std::FILE* outFile_;
   Output out_;
   Codec codec_;
 };

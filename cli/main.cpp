@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "addr2en/gb18030.h"
+#include "addr2en/platform.h"
 #include "command.h"
-#include "executable_dir.h"
 #include "options.h"
 #include "output.h"
 #include "platform/process.h"
@@ -44,5 +44,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return RunCommand(options, ExecutableDir(), stdin, stdout, stderr);
+  return RunCommand(options, addr2en::platform::ExecutableDir(), stdin, stdout, stderr);
 }

@@ -5,11 +5,15 @@ namespace addr2en::cli {
 const char* const kUsage =
     "usage: addr2en [--py FILE] [--key FILE] [--encoding utf-8|gbk] [--whole] [--explain]\n"
     "               [ADDRESS...]\n"
+    "       addr2en --csv [--column LIST] [--separator SEP] [--new-column NAME]\n"
+    "               [--py FILE] [--key FILE] [--encoding utf-8|gbk] [FILE]\n"
     "Try 'addr2en --help' for more information.\n";
 
 const char* const kHelp =
     "usage: addr2en [--py FILE] [--key FILE] [--encoding utf-8|gbk] [--whole] [--explain]\n"
     "               [ADDRESS...]\n"
+    "       addr2en --csv [--column LIST] [--separator SEP] [--new-column NAME]\n"
+    "               [--py FILE] [--key FILE] [--encoding utf-8|gbk] [FILE]\n"
     "\n"
     "Turns Chinese postal addresses into English, smallest unit first:\n"
     "  addr2en 中国北京市海淀区青松路丽景庄园,2号12B08\n"
@@ -30,8 +34,24 @@ const char* const kHelp =
     "                    converted, one block each: the postcode taken off, every\n"
     "                    pass with the keyword line that won it (its number in\n"
     "                    the keyword table and its text), the engine's rule that\n"
-    "                    made its parts, the text before the keyword and the\n"
-    "                    parts made, then the result\n"
+    "                    made its parts, a line passed over on the way, the text\n"
+    "                    before the keyword and the parts made, then the result\n"
+    "  --csv             FILE (standard input when there is none, or it is -)\n"
+    "                    is an order export, CSV or TSV, whose first record is\n"
+    "                    its header; write it with one column added right after\n"
+    "                    the address column(s): the English of each record's\n"
+    "                    address. Every other byte stays as it was; nothing is\n"
+    "                    written unless all of it converts\n"
+    "  --column LIST     the address column(s), by header or number (1 is the\n"
+    "                    first), parted by commas and joined in this order:\n"
+    "                    --column 省,市,区,详细地址; a value equal to the one\n"
+    "                    before it is taken once (北京市 as province and city).\n"
+    "                    Default: the column headed like an address (收货地址,\n"
+    "                    详细地址, 地址, address, ...: the manual lists them in\n"
+    "                    their order)\n"
+    "  --separator SEP   comma, semicolon or tab (default: the one the header\n"
+    "                    holds most, outside quotes)\n"
+    "  --new-column NAME the header of the added column (default: English address)\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -40,7 +60,7 @@ const char* const kHelp =
     "the line makes of it and of the text before it (B):\n"
     "  0    the term; B is dropped\n"
     "       \"0北京市 Beijing\": 北京市 -> Beijing\n"
-    "  1    B spelled out, a blank, the term\n"
+    "  1    B spelled out, a blank, the term (nothing in B: the term alone)\n"
     "       \"1区 District\": 海淀区 -> Haidian District\n"
     "  2    the term, a blank, B spelled out\n"
     "       \"2号 No.\": 2号12B08 -> 12B08,No. 2\n"
@@ -49,9 +69,10 @@ const char* const kHelp =
     "       (after a kind-4 number, glued to a name a kind-1 or 7 line ends, it\n"
     "       begins that name: 100号上海环球金融中心 -> Shanghai Huanqiujinrong Center;\n"
     "       so it does glued to a kind-7 keyword: 青岛二路 -> Qingdao 2nd Road)\n"
-    "  4    the term, a blank, the number that ends B; the rest of B, if any,\n"
-    "       a part after it (B without a number: as kind 2)\n"
-    "       \"4层 Floor\": 颐堤港3层 -> Floor 3,Yidigang\n"
+    "  4    the term, a blank, the number that ends B (Chinese numerals in\n"
+    "       digits); the rest of B, if any, a part after it (B without a\n"
+    "       number: as kind 2)\n"
+    "       \"4层 Floor\": 颐堤港3层 -> Floor 3,Yidigang; 二〇三室 -> Room 203\n"
     "  5    a label: no part of its own; B, if any, a part\n"
     "       \"5收货地址： Label\": 收货地址：海淀区 -> Haidian District\n"
     "  6    the country: as kind 3\n"
@@ -61,13 +82,27 @@ const char* const kHelp =
     "       \"7南路 South Road\": 中山南路 -> Zhongshan South Road, 上南路 -> Shangnan Road;\n"
     "       a term of parts: the last after B, the others parts of their own\n"
     "       \"7大道北段 North Section,Avenue\": 天府大道北段 -> North Section,Tianfu Avenue\n"
-    "  8-9  no part; B is dropped\n"
+    "  8    a designator whose first characters end the name: B and those\n"
+    "       characters spelled as one word, a blank, the term\n"
+    "       \"8村镇 Town\": 宏村镇 -> Hongcun Town\n"
+    "  9    as kind 4, but only right after a number; elsewhere no keyword\n"
+    "       \"9房 Room\": 902房 -> Room 902, while 房山 stays a name\n"
+    "A designator of one word with nothing before it is no keyword there: it\n"
+    "begins the next name (苑义东路 -> Yuanyi East Road); glued to a name of one\n"
+    "word it joins it (广州巷 -> Guangzhou Lane).\n"
     "A postcode (six digits) at the end goes after the largest unit, before the\n"
     "country: ...,Beijing,100872,China. Syllables that would run together are\n"
     "parted by an apostrophe: Xi'an.\n"
     "\n"
-    "The tables are read once, when the run starts (with --whole: the keyword\n"
-    "table first, the pinyin table when a piece first needs it).\n"
+    "An order export is read as spreadsheets write it: fields quoted with \" may\n"
+    "hold commas, line breaks and \"\" for a quote; LF, CR LF and CR end records;\n"
+    "a UTF-8 byte-order mark is kept. The new field is quoted when it must be. A\n"
+    "record too short to reach the address column(s) gets empty fields up to\n"
+    "them; a blank line stays as it is. Errors name the file, the record (as a\n"
+    "spreadsheet numbers its rows) and the line.\n"
+    "\n"
+    "The keyword table is read once, when the run starts; the pinyin table when\n"
+    "a piece first needs it.\n"
     "\n"
     "exit status: 0 success, 1 a conversion or input/output failure (the message\n"
     "is on standard error; nothing more is written to standard output), 2 a\n"
@@ -83,11 +118,19 @@ Encoding ParseEncoding(const std::string& value) {
   throw UsageError("unknown encoding '" + value + "' (use utf-8 or gbk)");
 }
 
+char ParseSeparator(const std::string& value) {
+  if (value == "," || value == "comma") return ',';
+  if (value == ";" || value == "semicolon") return ';';
+  if (value == "\t" || value == "tab" || value == "\\t") return '\t';
+  throw UsageError("unknown separator '" + value + "' (use comma, semicolon or tab)");
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options options;
   bool operandsOnly = false;
+  std::vector<std::string> csvOnly;  // options that mean something with --csv only
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (operandsOnly || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -124,6 +167,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--explain") {
       noValue();
       options.explain = true;
+    } else if (name == "--csv") {
+      noValue();
+      options.csv = true;
+    } else if (name == "--separator") {
+      options.separator = ParseSeparator(takeValue());
+      csvOnly.push_back(name);
+    } else if (name == "--column") {
+      options.column = takeValue();
+      if (options.column.empty()) throw UsageError("option --column needs a header or a number");
+      csvOnly.push_back(name);
+    } else if (name == "--new-column") {
+      options.newColumn = takeValue();
+      csvOnly.push_back(name);
     } else if (name == "--help" || name == "-h") {
       noValue();
       options.help = true;
@@ -136,6 +192,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (options.whole && !options.addresses.empty()) {
     throw UsageError("--whole reads standard input and takes no ADDRESS");
+  }
+  if (!options.csv && !csvOnly.empty()) throw UsageError(csvOnly[0] + " goes with --csv");
+  if (options.csv) {
+    if (options.whole || options.explain) {
+      throw UsageError(std::string(options.whole ? "--whole" : "--explain") +
+                       " does not go with --csv");
+    }
+    if (options.addresses.size() > 1) throw UsageError("--csv reads one FILE");
+    if (!options.addresses.empty()) options.csvFile = options.addresses[0];
+    options.addresses.clear();
   }
   return options;
 }

@@ -15,6 +15,14 @@ struct Options {
   Encoding encoding = Encoding::kUtf8;
   bool whole = false;
   bool explain = false;
+  // An order export, CSV or TSV: the file (none or "-": standard input),
+  // its separator (none: found from the header), the address columns asked
+  // for (empty: found from the header) and the header of the added column.
+  bool csv = false;
+  std::optional<std::string> csvFile;
+  std::optional<char> separator;
+  std::string column;
+  std::string newColumn = "English address";
   bool help = false;
   bool version = false;
   std::vector<std::string> addresses;

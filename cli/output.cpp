@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/process.h"
 
@@ -34,15 +35,38 @@ void Output::Fail() {
                     platform::ReaderWentAway(error));
 }
 
-std::string ReadAll(std::FILE* in) {
-  std::string bytes;
-  char block[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.append(block, got);
-  if (std::ferror(in)) {
-    throw std::runtime_error(std::string("cannot read standard input: ") + std::strerror(errno));
+ReadError::ReadError(const std::string& name, int error) : ReadError(name, std::strerror(error)) {}
+
+ReadError::ReadError(const std::string& name, const std::string& reason)
+    : std::runtime_error("cannot read " + name + ": " + reason) {}
+
+std::string ReadAll(std::FILE* in, const std::string& name, std::size_t expected) {
+  // Read straight into the string, sized for what is expected and one byte
+  // more (to see the end), doubled when that is not enough.
+  std::string bytes(expected + 1 > (1 << 16) ? expected + 1 : 1 << 16, '\0');
+  std::size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+    const std::size_t got = std::fread(bytes.data() + have, 1, bytes.size() - have, in);
+    have += got;
+    if (got == 0) break;
   }
+  if (std::ferror(in)) throw ReadError(name, errno);
+  bytes.resize(have);
   return bytes;
+}
+
+std::string ReadFile(const std::string& path, std::FILE* output) {
+  std::FILE* file = platform::OpenToRead(path);
+  if (file == nullptr) throw ReadError(path, errno);
+  // Closed however the read ends.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  if (platform::SameFile(file, output)) {
+    throw ReadError(path,
+                    "standard output goes to this same file (which \"> FILE\" empties before the "
+                    "command starts); write the result to another file");
+  }
+  return ReadAll(file, path, platform::RegularFileSize(file));
 }
 
 }  // namespace addr2en::cli

@@ -39,7 +39,24 @@ class Output {
   std::string buffer_;
 };
 
-// All bytes of `in`.
-std::string ReadAll(std::FILE* in);
+// Input that could not be read: "cannot read <name>: <the system's reason>".
+class ReadError : public std::runtime_error {
+ public:
+  ReadError(const std::string& name, int error);
+  ReadError(const std::string& name, const std::string& reason);
+};
+
+// How messages name standard input.
+inline constexpr const char* kStandardInput = "standard input";
+
+// All bytes of `in`, which messages call `name`; `expected`, when known,
+// is about how many there are. Raises ReadError.
+std::string ReadAll(std::FILE* in, const std::string& name = kStandardInput,
+                    std::size_t expected = 0);
+
+// All bytes of the file at `path` (as the user gave it: bytes on POSIX
+// systems, UTF-8 on Windows). Raises ReadError naming `path`, also when it
+// is the file `output` writes to (a shell's "> FILE" has emptied it).
+std::string ReadFile(const std::string& path, std::FILE* output);
 
 }  // namespace addr2en::cli

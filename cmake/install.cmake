@@ -1,6 +1,7 @@
 # What `cmake --install` puts where. Two components:
 #   runtime      the two programs with their tables, links to them in bin/,
-#                the menu entry and icons, the manual pages and the docs;
+#                the menu entry and icons, the manual pages and the docs
+#                (README, docs/, the tables' README as tables.md);
 #   development  the engine as a static library, its public headers and a
 #                CMake package: find_package(addr2en) gives addr2en::engine.
 include(GNUInstallDirs)
@@ -37,8 +38,8 @@ if(TARGET addr2en-gui)
 endif()
 
 install(TARGETS ${programs} RUNTIME DESTINATION ${ADDR2EN_INSTALL_PROGRAM_DIR} COMPONENT runtime)
-install(FILES data/py.txt data/key.txt DESTINATION ${ADDR2EN_INSTALL_PROGRAM_DIR}
-        COMPONENT runtime)
+install(FILES ${ADDR2EN_TABLE_DIR}/py.txt ${ADDR2EN_TABLE_DIR}/key.txt
+        DESTINATION ${ADDR2EN_INSTALL_PROGRAM_DIR} COMPONENT runtime)
 
 # Relative links, so the installed tree works under any prefix or root.
 file(RELATIVE_PATH bin_to_programs ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
@@ -80,7 +81,9 @@ if(TARGET addr2en-gui)
 endif()
 
 set(runtime_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/addr2en)
+# The README links into docs/, so the manuals keep that folder beside it.
 install(FILES README.md DESTINATION ${runtime_doc_dir} COMPONENT runtime)
+install(DIRECTORY docs DESTINATION ${runtime_doc_dir} COMPONENT runtime FILES_MATCHING PATTERN "*.md")
 install(FILES data/README.md DESTINATION ${runtime_doc_dir} RENAME tables.md COMPONENT runtime)
 if(ADDR2EN_INSTALL_DEBIAN_DOCS)
   # A Debian package states its licences in its copyright file (both texts

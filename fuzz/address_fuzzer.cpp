@@ -17,8 +17,8 @@
 #include "line_list.h"
 #include "outcome.h"
 #include "pinyin_table.h"
-#include "scratch_dir.h"
 #include "support/reference_model.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::size_t OnePassPerByteLimit(const KeywordTable& keywords, const PinyinTable&
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzz::ScratchDir scratch;
+  static const test::TempDir scratch;
   const auto sections = fuzz::SplitSections(fuzz::AsText(data, size), 4);
   const std::string_view flags = sections[0];
   const std::string pyBytes(sections[1]);

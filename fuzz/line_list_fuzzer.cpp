@@ -8,7 +8,7 @@
 #include "fuzz_input.h"
 #include "line_list.h"
 #include "outcome.h"
-#include "scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void CheckRebuildsText(const LineList& lines, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const addr2en::fuzz::ScratchDir scratch;
+  static const addr2en::test::TempDir scratch;
   const std::string_view input = addr2en::fuzz::AsText(data, size);
   const std::string_view text = input.substr(0, input.find('\0'));
 

@@ -12,7 +12,7 @@
 #include "line_list.h"
 #include "outcome.h"
 #include "pinyin_table.h"
-#include "scratch_dir.h"
+#include "support/temp_dir.h"
 #include "text.h"
 
 namespace {
@@ -65,7 +65,7 @@ std::string PieceByPiece(const LineList& lines, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzz::ScratchDir scratch;
+  static const test::TempDir scratch;
   const auto sections = fuzz::SplitSections(fuzz::AsText(data, size), 2);
   const std::string tableBytes(sections[0]);
   const std::string text(sections[1]);

@@ -12,8 +12,8 @@
 #include "fuzz_input.h"
 #include "outcome.h"
 #include "pinyin_table.h"
-#include "scratch_dir.h"
 #include "support/reference_model.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ fuzz::Outcome WithoutPath(fuzz::Outcome outcome) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzz::ScratchDir scratch;
+  static const test::TempDir scratch;
   const auto sections = fuzz::SplitSections(fuzz::AsText(data, size), 4);
   const bool noPinyin = sections[0].find('P') != std::string_view::npos;
   const std::string pyBytes(sections[1]);

@@ -63,6 +63,7 @@ const std::vector<std::string> kPinyin = {
     "延yan",   "长chang", "重zhong", "重chong", "尔er",    "京jing", "邮you",  "编bian",
     "上shang", "南nan",   "下xia",   "九jiu",   "中zhong", "山shan", "宏hong", "村cun",
     "东dong",  "一yi",    "文wen",   "路lu",    "大da",    "街jie",  "北bei",  "香xiang",
+    "巷xiang", "区qu",    "市shi",   "房fang",  "十shi",   "百bai",  "吕lü",   "〇ling",
 };
 
 TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
@@ -89,7 +90,7 @@ TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
       // Without a number, as kind 2: the term, a blank, the text before.
       {"天心层", "Floor Tianxin"},
       {"3-层", "Floor 3-"},  // a trailing hyphen ends no number
-      {"层", "Floor "},
+      {"层", "层"},          // nothing in front: no unit, spelled
       // A label vanishes; what was typed before it is kept.
       {"收货地址：黄浦区", "Huangpu District"},
       {"张三收货地址：黄浦区", "Huangpu District,Zhangsan"},
@@ -97,6 +98,80 @@ TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
       // The country is a name too.
       {"中国上海市黄浦区", "Huangpu District,Shanghai,China"},
       {"张三 中国", "China,Zhangsan"},
+  });
+}
+
+TEST(KeywordKinds, ANumberIsTakenAsPeopleTypeIt) {
+  SmallTables tables({"1路 Road", "4层 Floor", "4号 No.", "4室 Room", "9房 Room"}, kPinyin);
+  tables.Expect({
+      // Blanks between the number and its designator go with the designator.
+      {"黄浦路 888 号", "No. 888,Huangpu Road"},
+      {"颐堤港 3 层", "Floor 3,Yidigang"},
+      {"颐堤港3　层", "Floor 3,Yidigang"},
+      // Chinese numerals, counted or read digit by digit, with 第 or without.
+      {"七号", "No. 7"},
+      {"十号", "No. 10"},
+      {"十二号", "No. 12"},
+      {"二十六号", "No. 26"},
+      {"一百零八号", "No. 108"},
+      {"二〇三室", "Room 203"},
+      {"第四层", "Floor 4"},
+      {"颐堤港三层", "Floor 3,Yidigang"},
+      // Numerals that read as no number stay a name.
+      {"二三十号", "No. Ersanshi"},
+      {"百号", "No. Bai"},
+      // Kind 9 counts only right after a number of digits or numerals.
+      {"黄浦路5号902房", "Room 902,No. 5,Huangpu Road"},
+      {"902 房", "Room 902"},
+      {"二〇二房", "Room 202"},
+      {"海淀房", "Haidianfang"},    // a name's character: passed over
+      {"房山路", "Fangshan Road"},  // the scan goes on after it
+      {"天心D房", "TianxinDfang"},  // a letter alone is no number here
+      {"天心D3房", "Room D3,Tianxin"},
+  });
+}
+
+TEST(KeywordKinds, ADesignatorWithNothingInFrontStandsNeverBare) {
+  SmallTables tables({"3上海市 Shanghai City", "3上海 Shanghai", "1中关村大街 Zhongguancun Street",
+                      "1区 District", "1路 Road", "1巷 Lane", "4号 No."},
+                     kPinyin);
+  tables.Expect({
+      // A designator of one word begins the name that follows it.
+      {"区北路", "Qubei Road"},
+      {"黄浦区路5号", "No. 5,Lu,Huangpu District"},
+      // A term of several words stands alone, without a blank in front.
+      {"黄浦区中关村大街", "Zhongguancun Street,Huangpu District"},
+      // Glued to a name of one word, a designator joins it; after a name of
+      // several words, or with a blank between, it begins the next name.
+      {"上海巷5号", "No. 5,Shanghai Lane"},
+      {"上海市巷5号", "No. 5,Xiang,Shanghai City"},
+      {"上海 巷5号", "No. 5,Xiang,Shanghai"},
+  });
+}
+
+TEST(KeywordKinds, APairLineEndsTheNameInFront) {
+  SmallTables tables(
+      {"8村镇 Town", "8村东路 East Road", "1镇 Town", "1村 Village", "7东路 East Road", "4号 No."},
+      kPinyin);
+  tables.Expect({
+      // The keyword up to its designator (the longest ending with a kind-1 or
+      // kind-7 line) is glued to the name in front.
+      {"宏村镇", "Hongcun Town"},
+      {"宏村东路5号", "No. 5,Hongcun East Road"},
+      {"宏村", "Hong Village"},
+      {"村镇", "Cun Town"},
+  });
+}
+
+TEST(KeywordKinds, ANumberGluedToANameIsAPartOfItsOwn) {
+  SmallTables tables({"1路 Road", "4号 No."}, kPinyin);
+  tables.Expect({
+      {"黄浦路2号颐堤港12B08", "12B08,Yidigang,No. 2,Huangpu Road"},
+      {"颐堤港１２", "１２,Yidigang"},
+      {"西康路2号12B08", "12B08,No. 2,Xikang Road"},  // no name: one part
+      {"颐堤港B", "YidigangB"},                       // letters alone stay
+      {"黄浦-3", "Huangpu-3"},                        // only right after a Chinese character
+      {"abc 12B08", "Abc 12B08"},
   });
 }
 
@@ -109,7 +184,7 @@ TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
       // A longer name keeps the direction or number in English, as kind 1.
       {"中山南路", "Zhongshan South Road"},
       {"天心区中山九路", "Zhongshan 9th Road,Tianxin District"},
-      {"南路", " South Road"},
+      {"南路", "South Road"},  // nothing in front: the term alone
       // One character is no name of its own: the keyword's characters up to
       // its designator line (路, 大街) join it.
       {"上南路", "Shangnan Road"},
@@ -155,11 +230,12 @@ TEST(KeywordKinds, ANameBeginsTheStreetOrBuildingItRunsOnInto) {
       // A number's designator after it makes no name.
       {"黄浦路1号上海天心2层", "Floor 2,Tianxin,Shanghai,No. 1,Huangpu Road"},
       // Anywhere, a numbered or direction street (kind 7) glued to a name
-      // is named after it; another designator only after a number.
+      // is named after it, and so is a designator of one word glued to a
+      // name of one word; other designators only after a number.
       {"上海南路", "Shanghai South Road"},
       {"西安九路5号", "No. 5,Xi'an 9th Road"},
-      {"上海中心", " Center,Shanghai"},
-      {"上海 南路", " South Road,Shanghai"},
+      {"上海中心", "Shanghai Center"},
+      {"上海 南路", "South Road,Shanghai"},  // not glued
   });
 }
 
@@ -218,7 +294,22 @@ TEST(TrailingPostcode, GoesAfterTheLargestUnitBeforeTheCountry) {
       {" 210098 ", " 210098 "},
       {"西康路12-210098", "12-210098,Xikang Road"},
       {"西康路B210098", "B210098,Xikang Road"},
+      {"西康路Ｂ210098", "Ｂ210098,Xikang Road"},  // full-width as well
+      {"西康路１２－210098", "１２－210098,Xikang Road"},
       {"邮编：210098", "Youbian：210098"},
+  });
+}
+
+TEST(TrailingPostcode, GoesAfterAPlaceTypedInFrontOfAName) {
+  // A province typed without its designator, glued to a city's name, is the
+  // largest unit; a name and telephone number set apart by a blank are not.
+  SmallTables tables({"3黄浦市 Huangpu City", "1区 District"}, kPinyin);
+  tables.Expect({
+      {"西康黄浦市天心区 210098", "Tianxin District,Huangpu City,Xikang,210098"},
+      {"张三 13800001111 黄浦市天心区 210098",
+       "Tianxin District,Huangpu City,210098,Zhangsan 13800001111"},
+      // (the ideographic blank has no reading in this small table)
+      {"西康　黄浦市天心区 210098", "Tianxin District,Huangpu City,210098,Xikang　"},
   });
 }
 
@@ -235,6 +326,9 @@ TEST(Apostrophes, GoBeforeASyllableThatBeginsWithAVowel) {
       {"a安", "Aan"},
       {"重安", "(zhong chong)an"},  // not next to a set of readings
       {"安尔", "An'er"},
+      {"吕安", "Lü'an"},        // ü ends a syllable as any letter does
+      {"二〇二", "Erling'er"},  // 〇 is a character of written numbers
+      {"Ａ安", "Ａan"},         // a full-width letter is no syllable
   });
 }
 

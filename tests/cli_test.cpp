@@ -125,7 +125,7 @@ TEST_F(Cli, UsageErrorsExitWithStatusTwo) {
   EXPECT_NE(help.out.find("--encoding"), std::string::npos);
   EXPECT_NE(help.out.find("--explain"), std::string::npos);
   for (const char* kind : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 ", "\n  6 ",
-                           "\n  7 ", "\n  8-9 "}) {
+                           "\n  7 ", "\n  8 ", "\n  9 "}) {
     EXPECT_NE(help.out.find(kind), std::string::npos) << "kind" << kind;
   }
   const RunResult version = test::Run({kBinary, "--version"}, "");
@@ -138,11 +138,11 @@ TEST_F(Cli, ExplainShowsEveryPassWithItsLineAndParts) {
       dir_.Write("kinds.txt", Gbk("1区 District\r\n4号 No.\r\n3北京 Beijing\r\n0, \r\n"
                                   "1园 Garden\r\n3丽景 Lijing\r\n"));
   const std::string block =
-      "address: \"张三北京海淀区,西康路1号 邮编：100872\"\n"
+      "address: \"张三 北京海淀区,西康路1号 邮编：100872\"\n"
       "postcode: 100872 (taken off the end, placed after the first term part by PlacePostcode)\n"
       "pass 1: line 3 \"3北京 Beijing\"\n"
       "  rule:   ComposeName\n"
-      "  before: \"张三\"\n"
+      "  before: \"张三 \"\n"
       "  parts:  \"Beijing\", \"张三\"\n"
       "pass 2: line 1 \"1区 District\"\n"
       "  rule:   ComposeTermAfter\n"
@@ -158,7 +158,7 @@ TEST_F(Cli, ExplainShowsEveryPassWithItsLineAndParts) {
       "  parts:  \"No. 1\", \"西康路\"\n"
       "result: \"No. 1,西康路,Haidian District,Beijing,100872,张三\"\n"
       "\n";
-  const std::string address = "张三北京海淀区,西康路1号 邮编：100872";
+  const std::string address = "张三 北京海淀区,西康路1号 邮编：100872";
   const RunResult operand = Addr2en({"--key", key, "--explain", address});
   EXPECT_EQ(operand.status, 0) << operand.err;
   EXPECT_EQ(operand.out, block);

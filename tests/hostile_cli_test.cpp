@@ -61,6 +61,10 @@ TEST_F(HostileCli, OutputThatCannotBeWrittenEndsWithStatusOne) {
       {"a reader that went away: quiet", Stdout::kReaderGone, WithTables({}), manyLines, ""},
       {"a reader that went away, --whole", Stdout::kReaderGone, WithTables({"--whole"}), manyLines,
        ""},
+      {"a full disk, --csv", Stdout::kFull, WithTables({"--csv"}), "地址\n" + manyLines,
+       "addr2en: cannot write to standard output: No space left on device\n"},
+      {"a reader that went away, --csv", Stdout::kReaderGone, WithTables({"--csv"}),
+       "地址\n" + manyLines, ""},
   };
   for (const Case& c : cases) {
     if (c.mode == Stdout::kFull && !test::HasFullDevice()) continue;

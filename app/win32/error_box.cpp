@@ -4,7 +4,7 @@
 
 #include "addr2en/errors.h"
 #include "form/form_description.h"
-#include "wide_text.h"
+#include "window_text.h"
 
 namespace addr2en::win32 {
 namespace {

@@ -4,41 +4,36 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <string_view>
-#include <vector>
+#include <string>
 
 #include "addr2en/converter.h"
+#include "addr2en/platform.h"
 #include "error_box.h"
-#include "wide_text.h"
+#include "window_text.h"
 
 namespace addr2en::win32 {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"addr2en.MainWindow";
+constexpr wchar_t kWindowClass[] = L"addr2en.TfrmMain";
 constexpr wchar_t kPageClass[] = L"addr2en.Page";
 
 COLORREF Colour(unsigned rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
-std::wstring WindowText(HWND control) {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      ::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
+// Where the control named `name` is in kControls, or kControls.size().
+std::size_t IndexOfName(std::string_view name) {
+  for (std::size_t i = 0; i < form::kControls.size(); ++i) {
+    if (form::kControls[i]->name == name) return i;
+  }
+  return form::kControls.size();
 }
 
-// The folder of the running executable, with its separator at the end.
-std::wstring ExecutableFolder() {
-  std::wstring self(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD got = ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
-    if (got == 0) return L".\\";
-    if (got < self.size()) {
-      self.resize(got);
-      break;
-    }
-    self.resize(self.size() * 2);
+// The pages of the page control, in the order of their tabs.
+std::vector<const form::Control*> Pages() {
+  std::vector<const form::Control*> pages;
+  for (const form::Control* control : form::kControls) {
+    if (control->kind == form::Kind::kPage) pages.push_back(control);
   }
-  return self.substr(0, self.find_last_of(L"\\/:") + 1);
+  return pages;
 }
 
 bool HasFontFace(const wchar_t* face) {
@@ -103,15 +98,13 @@ void RegisterClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC pageProc) {
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
+TfrmMain::TfrmMain(HINSTANCE instance) : instance_(instance) {
   RegisterClasses(instance, WindowProc, PageProc);
   const HDC screen = ::GetDC(nullptr);
   dpi_ = ::GetDeviceCaps(screen, LOGPIXELSY);
   ::ReleaseDC(nullptr, screen);
   font_ = SongFont(Scaled(form::kFontPixels), false);
   boldFont_ = SongFont(Scaled(form::kFontPixels), true);
-  silver_ = ::CreateSolidBrush(Colour(form::kMemo3Colour));
-  logo_ = static_cast<HBITMAP>(::LoadImageW(instance, L"LOGO", IMAGE_BITMAP, 0, 0, 0));
 
   // A sizeable frame with a system menu and minimise, but no maximise.
   constexpr DWORD style =
@@ -129,32 +122,59 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
   ::CreateWindowExW(0, kWindowClass, Wide(form::kCaption).c_str(), style, left, top, width, height,
                     nullptr, nullptr, instance, this);
   if (window_ == nullptr) throw std::runtime_error("Cannot create the window");
-  CreateControls();
+
+  for (std::size_t i = 0; i < form::kControls.size(); ++i) {
+    const form::Control& control = *form::kControls[i];
+    if (control.colour) brushes_[i] = ::CreateSolidBrush(Colour(*control.colour));
+    controls_[i] = Create(control);
+  }
+  pctMain = Made(form::kPctMain.name);
+  TabSheet1 = Made(form::kTabSheet1.name);
+  Memo1 = Made(form::kMemo1.name);
+  Memo2 = Made(form::kMemo2.name);
+  TabSheet2 = Made(form::kTabSheet2.name);
+  btnTransition = Made(form::kBtnTransition.name);
+  Label1 = Made(form::kLabel1.name);
+  Label2 = Made(form::kLabel2.name);
+  Image1 = Made(form::kImage1.name);
+  Label3 = Made(form::kLabel3.name);
+  Label4 = Made(form::kLabel4.name);
+  Label5 = Made(form::kLabel5.name);
+  Memo3 = Made(form::kMemo3.name);
+  Label6 = Made(form::kLabel6.name);
+  ShowPage(0);
 }
 
-MainWindow::~MainWindow() {
+TfrmMain::~TfrmMain() {
   if (window_ != nullptr) ::DestroyWindow(window_);
-  for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(boldFont_),
-                         static_cast<HGDIOBJ>(logo_), static_cast<HGDIOBJ>(silver_)}) {
-    if (object != nullptr) ::DeleteObject(object);
+  for (HFONT font : {font_, boldFont_}) {
+    if (font != nullptr) ::DeleteObject(font);
+  }
+  for (HBRUSH brush : brushes_) {
+    if (brush != nullptr) ::DeleteObject(brush);
+  }
+  for (HBITMAP picture : pictures_) {
+    if (picture != nullptr) ::DeleteObject(picture);
   }
 }
 
-HWND MainWindow::ParentOf(const form::Control& control) const {
-  switch (control.parent) {
-    case form::Parent::kWindow:
-      return window_;
-    case form::Parent::kPageControl:
-      return tabs_;
-    case form::Parent::kConvertPage:
-      return pages_[0];
-    case form::Parent::kHelpPage:
-      return pages_[1];
-  }
-  return window_;
+HWND TfrmMain::Made(std::string_view name) const {
+  const std::size_t at = IndexOfName(name);
+  return at < controls_.size() ? controls_[at] : nullptr;
 }
 
-HWND MainWindow::Create(const form::Control& control) {
+// Where `control` is in kControls, or kControls.size().
+std::size_t TfrmMain::IndexOf(HWND control) const {
+  if (control == nullptr) return controls_.size();
+  return static_cast<std::size_t>(std::find(controls_.begin(), controls_.end(), control) -
+                                  controls_.begin());
+}
+
+// One control of the description, on the control it names as its parent,
+// over those made before it, with the looks the description gives it.
+HWND TfrmMain::Create(const form::Control& control) {
+  const HWND parent = control.parent.empty() ? window_ : Made(control.parent);
+  const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id));
   const form::Rect& place = control.place;
   const std::wstring text = Wide(control.text);
   const wchar_t* windowClass = L"STATIC";
@@ -165,12 +185,25 @@ HWND MainWindow::Create(const form::Control& control) {
       windowClass = WC_TABCONTROLW;
       style |= WS_TABSTOP | WS_CLIPCHILDREN;
       break;
-    case form::Kind::kPage:
-      return nullptr;  // made by CreateControls, inside the page control
+    case form::Kind::kPage: {
+      // A tab of its own, and a window that fills the display area below the
+      // tabs; ShowPage shows one page at a time.
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = const_cast<wchar_t*>(text.c_str());
+      ::SendMessageW(parent, TCM_INSERTITEMW, TabCtrl_GetItemCount(parent),
+                     reinterpret_cast<LPARAM>(&item));
+      RECT area;
+      ::GetClientRect(parent, &area);
+      TabCtrl_AdjustRect(parent, FALSE, &area);
+      return ::CreateWindowExW(
+          WS_EX_CONTROLPARENT, kPageClass, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS, area.left,
+          area.top, area.right - area.left, area.bottom - area.top, parent, id, instance_, this);
+    }
     case form::Kind::kLabel:
-      style |= SS_NOPREFIX | (control.id == form::kLabel6.id ? SS_RIGHT : SS_LEFT);
-      // The title is drawn twice, for its engraved look.
-      if (control.id == form::kLabel3.id || control.id == form::kLabel4.id) style |= SS_OWNERDRAW;
+      style |= SS_NOPREFIX | (control.alignment == form::Alignment::kRight ? SS_RIGHT : SS_LEFT);
+      // Windows draws no label transparent: such a one draws itself.
+      if (control.transparent) style |= SS_OWNERDRAW;
       break;
     case form::Kind::kImage:
       style |= SS_BITMAP;
@@ -179,111 +212,93 @@ HWND MainWindow::Create(const form::Control& control) {
       // Wraps at its edge (no horizontal scrolling), takes Enter as a new line.
       windowClass = L"EDIT";
       style |= WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+      if (control.readOnly) style |= ES_READONLY;
+      if (control.scrollBars == form::ScrollBars::kVertical) style |= WS_VSCROLL;
       exStyle |= WS_EX_CLIENTEDGE;
-      if (control.id == form::kMemo3.id) style |= ES_READONLY | WS_VSCROLL;
       break;
     case form::Kind::kButton:
       windowClass = L"BUTTON";
       style |= WS_TABSTOP | BS_PUSHBUTTON;
       break;
   }
-  const HWND created = ::CreateWindowExW(
-      exStyle, windowClass, control.kind == form::Kind::kMemo ? L"" : text.c_str(), style,
-      Scaled(place.left), Scaled(place.top), Scaled(place.width), Scaled(place.height),
-      ParentOf(control), reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance_,
-      nullptr);
-  ::SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  const HWND made = ::CreateWindowExW(exStyle, windowClass,
+                                      control.kind == form::Kind::kMemo ? L"" : text.c_str(), style,
+                                      Scaled(place.left), Scaled(place.top), Scaled(place.width),
+                                      Scaled(place.height), parent, id, instance_, nullptr);
+  // Windows puts a new child beneath its elder siblings.
+  ::SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  const HFONT font = control.fontBold ? boldFont_ : font_;
+  ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (control.kind == form::Kind::kMemo) {
-    ::SendMessageW(created, EM_SETLIMITTEXT, 0, 0);  // no limit of its own
-    ::SetWindowTextW(created, WithCrLf(text).c_str());
+    ::SendMessageW(made, EM_SETLIMITTEXT, 0, 0);  // no limit of its own
+    ::SetWindowTextW(made, WithCrLf(text).c_str());
   }
   if (control.kind == form::Kind::kLabel) {
     // A label sizes itself to its text; a right-aligned one keeps its right
-    // edge.
-    const bool title = control.id == form::kLabel3.id || control.id == form::kLabel4.id;
-    const HDC dc = ::GetDC(created);
-    const HGDIOBJ previous = ::SelectObject(dc, title ? boldFont_ : font_);
+    // edge. Bold text reaches a pixel past what is measured of it.
+    const HDC dc = ::GetDC(made);
+    const HGDIOBJ previous = ::SelectObject(dc, font);
     SIZE size{};
     ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     ::SelectObject(dc, previous);
-    ::ReleaseDC(created, dc);
+    ::ReleaseDC(made, dc);
+    const int overhang = control.fontBold ? 1 : 0;
     const int right = Scaled(place.left + place.width);
-    const int left = control.id == form::kLabel6.id ? right - size.cx : Scaled(place.left);
-    ::SetWindowPos(created, nullptr, left, Scaled(place.top), size.cx + (title ? 1 : 0),
-                   std::max<int>(size.cy, Scaled(place.height)) + (title ? 1 : 0),
+    const int left =
+        control.alignment == form::Alignment::kRight ? right - size.cx : Scaled(place.left);
+    ::SetWindowPos(made, nullptr, left, Scaled(place.top), size.cx + overhang,
+                   std::max<int>(size.cy, Scaled(place.height)) + overhang,
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (control.kind == form::Kind::kImage) {
-    ::SendMessageW(created, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
+    const auto picture = static_cast<HBITMAP>(
+        ::LoadImageW(instance_, Wide(control.picture).c_str(), IMAGE_BITMAP, 0, 0, 0));
+    pictures_.push_back(picture);
+    ::SendMessageW(made, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
   }
-  return created;
+  return made;
 }
 
-void MainWindow::CreateControls() {
-  for (const form::Control* control : form::kControls) {
-    if (control->kind == form::Kind::kPageControl) {
-      tabs_ = Create(*control);
-    } else if (control->kind == form::Kind::kPage) {
-      // A page fills the page control's display area.
-      const int index = control->id == form::kTabSheet1.id ? 0 : 1;
-      const std::wstring caption = Wide(control->text);
-      TCITEMW item{};
-      item.mask = TCIF_TEXT;
-      item.pszText = const_cast<wchar_t*>(caption.c_str());
-      ::SendMessageW(tabs_, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
-      RECT area;
-      ::GetClientRect(tabs_, &area);
-      TabCtrl_AdjustRect(tabs_, FALSE, &area);
-      pages_[index] = ::CreateWindowExW(
-          WS_EX_CONTROLPARENT, kPageClass, caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS, area.left,
-          area.top, area.right - area.left, area.bottom - area.top, tabs_,
-          reinterpret_cast<HMENU>(static_cast<INT_PTR>(control->id)), instance_, this);
-    } else {
-      Create(*control);
-    }
-  }
-  // Label4 lies over Label3.
-  ::SetWindowPos(Control(form::kLabel4), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  ShowPage(0);
-}
-
-void MainWindow::Show(int showCommand) {
-  ShowPage(0);  // the window always opens on the convert page
+void TfrmMain::Show(int showCommand) {
+  FormShow();
   ::ShowWindow(window_, showCommand);
-  ::SetFocus(tabs_);  // the first control in Tab order: the tab strip
+  ::SetFocus(pctMain);  // the first control in Tab order: the tab strip
 }
 
-void MainWindow::ShowPage(int index) {
+void TfrmMain::FormShow() { ShowPage(0); }
+
+void TfrmMain::ShowPage(int index) {
   page_ = index;
-  TabCtrl_SetCurSel(tabs_, index);
-  ::ShowWindow(pages_[index], SW_SHOW);
-  ::ShowWindow(pages_[1 - index], SW_HIDE);
+  TabCtrl_SetCurSel(pctMain, index);
+  const std::vector<const form::Control*> pages = Pages();
+  const HWND shown = Made(pages[index]->name);
+  ::ShowWindow(shown, SW_SHOW);
+  for (const form::Control* page : pages) {
+    if (Made(page->name) != shown) ::ShowWindow(Made(page->name), SW_HIDE);
+  }
+  // The focus does not stay on a page that is gone.
   const HWND focus = ::GetFocus();
-  if (focus != nullptr && ::IsChild(pages_[1 - index], focus)) ::SetFocus(tabs_);
+  if (focus != nullptr && ::IsChild(pctMain, focus) && !::IsChild(shown, focus)) {
+    ::SetFocus(pctMain);
+  }
 }
 
-void MainWindow::MoveFocus(bool backwards) {
-  std::vector<const form::Control*> stops = {&form::kPctMain};
-  const form::Parent shown = page_ == 0 ? form::Parent::kConvertPage : form::Parent::kHelpPage;
-  std::vector<const form::Control*> onPage;
-  for (const form::Control* control : form::kControls) {
-    if (control->parent == shown && control->tabOrder >= 0) onPage.push_back(control);
+void TfrmMain::MoveFocus(bool backwards) {
+  std::vector<HWND> stops = {pctMain};
+  for (const form::Control* control : form::TabStops(Pages()[page_]->name)) {
+    stops.push_back(Made(control->name));
   }
-  std::stable_sort(onPage.begin(), onPage.end(),
-                   [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
-  stops.insert(stops.end(), onPage.begin(), onPage.end());
-
   const HWND focus = ::GetFocus();
   std::size_t at = 0;
   for (std::size_t i = 0; i < stops.size(); ++i) {
-    if (Control(*stops[i]) == focus) at = i;
+    if (stops[i] == focus) at = i;
   }
   const std::size_t next =
       backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
-  ::SetFocus(Control(*stops[next]));
+  ::SetFocus(stops[next]);
 }
 
-bool MainWindow::PreTranslate(const MSG& message) {
+bool TfrmMain::PreTranslate(const MSG& message) {
   if (message.message != WM_KEYDOWN) return false;
   if (message.hwnd != window_ && !::IsChild(window_, message.hwnd)) return false;
   const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
@@ -292,83 +307,95 @@ bool MainWindow::PreTranslate(const MSG& message) {
     MoveFocus(::GetKeyState(VK_SHIFT) < 0);
     return true;
   }
-  const HWND button = Control(form::kBtnTransition);
-  if (message.wParam == VK_RETURN && message.hwnd == button) {
-    ::SendMessageW(button, BM_CLICK, 0, 0);
+  const std::size_t at = IndexOf(message.hwnd);
+  if (message.wParam == VK_RETURN && at < controls_.size() &&
+      form::kControls[at]->kind == form::Kind::kButton) {
+    ::SendMessageW(message.hwnd, BM_CLICK, 0, 0);
     return true;
   }
   return false;
 }
 
-void MainWindow::Convert() {
-  const std::string folder = Utf8(ExecutableFolder());
-  const std::string address = ToGb18030(WindowText(Control(form::kMemo1)));
-  const std::string result = AddressToEnglish(folder + "py.txt", folder + "key.txt", address);
-  const std::wstring shown = WithCrLf(FromGb18030(result));
-  const HWND memo2 = Control(form::kMemo2);
-  if (WindowText(memo2) == shown) return;  // left alone: cursor, scrolling, undo
-  if (!::SetWindowTextW(memo2, shown.c_str())) {
-    throw std::runtime_error("Text exceeds memo capacity");
-  }
+void TfrmMain::btnTransitionClick() {
+  const std::string folder = platform::ExecutableDir();
+  const std::string result =
+      AddressToEnglish(folder + "py.txt", folder + "key.txt", ToGb18030(MemoText(Memo1)));
+  SetMemoText(Memo2, FromGb18030(result));
 }
 
-void MainWindow::OnCommand(int id, int code) {
+void TfrmMain::OnCommand(int id, int code) {
   if (id == form::kBtnTransition.id && code == BN_CLICKED) {
-    try {
-      Convert();
-    } catch (const std::exception& failure) {
-      ShowErrorBox(window_, failure);
-    }
+    RunHandler(window_, [this] { btnTransitionClick(); });
   }
 }
 
-void MainWindow::DrawTitle(const DRAWITEMSTRUCT& item) {
-  const std::wstring text = WindowText(item.hwndItem);
+// A transparent label: the window's colour, then the transparent labels
+// made before it that it covers, then its own text.
+void TfrmMain::DrawLabel(const DRAWITEMSTRUCT& item) {
+  const std::size_t at = IndexOf(item.hwndItem);
+  if (at == controls_.size()) return;
+  const form::Control& label = *form::kControls[at];
   ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(COLOR_BTNFACE));
   ::SetBkMode(item.hDC, TRANSPARENT);
-  const HGDIOBJ previous = ::SelectObject(item.hDC, boldFont_);
-  RECT place = item.rcItem;
-  if (static_cast<int>(item.CtlID) == form::kLabel4.id) {
-    // Label3's white copy shows one pixel to the lower right.
-    RECT shadow = place;
-    ::OffsetRect(&shadow, 1, 1);
-    ::SetTextColor(item.hDC, Colour(form::kLabel3Colour));
-    ::DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &shadow,
-                DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE | DT_NOCLIP);
-    ::SetTextColor(item.hDC, Colour(form::kLabel4Colour));
-  } else {
-    ::SetTextColor(item.hDC, Colour(form::kLabel3Colour));
+  const HGDIOBJ previous = ::GetCurrentObject(item.hDC, OBJ_FONT);
+  RECT own{};
+  ::GetWindowRect(item.hwndItem, &own);
+  for (std::size_t i = 0; i < at; ++i) {
+    const form::Control& beneath = *form::kControls[i];
+    if (!beneath.transparent || beneath.parent != label.parent) continue;
+    RECT place{};
+    RECT overlap{};
+    ::GetWindowRect(controls_[i], &place);
+    if (!::IntersectRect(&overlap, &own, &place)) continue;
+    ::OffsetRect(&place, -own.left, -own.top);
+    DrawLabelText(item.hDC, beneath, place);
   }
-  ::DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &place,
-              DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE | DT_NOCLIP);
+  DrawLabelText(item.hDC, label, item.rcItem);
   ::SelectObject(item.hDC, previous);
 }
 
-LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+void TfrmMain::DrawLabelText(HDC dc, const form::Control& label, RECT place) const {
+  const std::wstring text = Wide(label.text);
+  ::SelectObject(dc, label.fontBold ? boldFont_ : font_);
+  ::SetTextColor(dc,
+                 label.fontColour ? Colour(*label.fontColour) : ::GetSysColor(COLOR_WINDOWTEXT));
+  const UINT alignment = label.alignment == form::Alignment::kRight ? DT_RIGHT : DT_LEFT;
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
+              alignment | DT_TOP | DT_NOPREFIX | DT_SINGLELINE | DT_NOCLIP);
+}
+
+LRESULT TfrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_NOTIFY: {
       const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
-      if (notice->hwndFrom == tabs_ && notice->code == TCN_SELCHANGE) {
-        ShowPage(TabCtrl_GetCurSel(tabs_));
+      if (notice->hwndFrom == pctMain && notice->code == TCN_SELCHANGE) {
+        ShowPage(TabCtrl_GetCurSel(pctMain));
       }
       return 0;
     }
-    case WM_CTLCOLORSTATIC: {
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT: {
+      // The system's colours (a text box's, or the window's for a label and
+      // a read-only memo) unless the description gives the control its own.
       const HDC dc = reinterpret_cast<HDC>(wParam);
-      if (reinterpret_cast<HWND>(lParam) == Control(form::kMemo3)) {
-        ::SetBkColor(dc, Colour(form::kMemo3Colour));
-        ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-        return reinterpret_cast<LRESULT>(silver_);
+      const std::size_t at = IndexOf(reinterpret_cast<HWND>(lParam));
+      const form::Control* control = at < controls_.size() ? form::kControls[at] : nullptr;
+      const int system = message == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE;
+      ::SetTextColor(dc, control != nullptr && control->fontColour
+                             ? Colour(*control->fontColour)
+                             : ::GetSysColor(COLOR_WINDOWTEXT));
+      if (control != nullptr && control->colour) {
+        ::SetBkColor(dc, Colour(*control->colour));
+        return reinterpret_cast<LRESULT>(brushes_[at]);
       }
-      ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-      ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+      ::SetBkColor(dc, ::GetSysColor(system));
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(system));
     }
     case WM_DRAWITEM:
-      DrawTitle(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      DrawLabel(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case WM_ACTIVATE:
       // As a dialog does: the focus comes back to the control that had it.
@@ -388,32 +415,35 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(window_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TfrmMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* self = static_cast<TfrmMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->window_ = window;
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = reinterpret_cast<TfrmMain*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr || self->window_ == nullptr) {
     return ::DefWindowProcW(window, message, wParam, lParam);
   }
-  return self->Handle(message, wParam, lParam);
+  return self->OnMessage(message, wParam, lParam);
 }
 
 // A page passes what its controls tell it to the window.
-LRESULT CALLBACK MainWindow::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TfrmMain::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* self = static_cast<TfrmMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     ::SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrW(page, GWLP_USERDATA));
+  auto* self = reinterpret_cast<TfrmMain*>(::GetWindowLongPtrW(page, GWLP_USERDATA));
   switch (message) {
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
     case WM_DRAWITEM:
-      if (self != nullptr && self->window_ != nullptr) return self->Handle(message, wParam, lParam);
+      if (self != nullptr && self->window_ != nullptr) {
+        return self->OnMessage(message, wParam, lParam);
+      }
       break;
   }
   return ::DefWindowProcW(page, message, wParam, lParam);

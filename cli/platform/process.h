@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +30,15 @@ void UseUtf8Console();
 // failed because the reader of a pipe went away.
 bool ReaderWentAway(int error);
 
-#ifdef _WIN32
-// UTF-8 of UTF-16 text. An unpaired surrogate, which Windows allows in
-// arguments and file names, is encoded like any other code point: the
-// result is then no valid UTF-8, and is refused as such where it is read,
-// instead of being changed without a word.
-std::string Utf8(std::wstring_view utf16);
-#endif
+// Opens the file a user named, `path` as StartProcess gives arguments, to
+// read its bytes exactly. Null, with errno set, when it cannot be opened
+// (EISDIR for a folder on every system).
+std::FILE* OpenToRead(const std::string& path);
+
+// The size of `file` when it is a regular file, else 0 (a pipe, a folder).
+std::size_t RegularFileSize(std::FILE* file);
+
+// Whether `a` and `b` are open on the same regular file.
+bool SameFile(std::FILE* a, std::FILE* b);
 
 }  // namespace addr2en::cli::platform

@@ -3,42 +3,18 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "addr2en/platform.h"
 #include "process.h"
 
 namespace addr2en::cli::platform {
-
-std::string Utf8(std::wstring_view utf16) {
-  std::string out;
-  out.reserve(utf16.size() * 3);
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
-    char32_t c = utf16[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-        utf16[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 std::vector<std::string> StartProcess(int, char**) {
   // Text mode would end the input at byte 0x1A and write CR LF for LF.
@@ -49,7 +25,7 @@ std::vector<std::string> StartProcess(int, char**) {
   int count = 0;
   wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (wide == nullptr) return args;
-  for (int i = 1; i < count; ++i) args.push_back(Utf8(wide[i]));
+  for (int i = 1; i < count; ++i) args.push_back(addr2en::platform::Utf8(wide[i]));
   ::LocalFree(wide);
   return args;
 }
@@ -61,6 +37,54 @@ bool ReaderWentAway(int error) {
   // system's own error says what happened.
   const DWORD system = ::GetLastError();
   return error == EPIPE || system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE;
+}
+
+std::FILE* OpenToRead(const std::string& path) {
+  // The C runtime's narrow names are in the ANSI code page: open by the
+  // UTF-16 name instead.
+  std::wstring wide;
+  if (!path.empty() && path.size() < 0x7fffffff) {
+    const int size = static_cast<int>(path.size());
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+    if (length > 0) {
+      wide.resize(static_cast<std::size_t>(length));
+      ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), length);
+    }
+  }
+  if (wide.empty() || wide.find(L'\0') != std::wstring::npos) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  // Windows refuses to open a folder as a file and says "access denied".
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  return ::_wfopen(wide.c_str(), L"rb");
+}
+
+bool SameFile(std::FILE* a, std::FILE* b) {
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  const auto handle = [](std::FILE* file) {
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
+  };
+  return ::GetFileType(handle(a)) == FILE_TYPE_DISK &&
+         ::GetFileInformationByHandle(handle(a), &first) &&
+         ::GetFileInformationByHandle(handle(b), &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::size_t RegularFileSize(std::FILE* file) {
+  struct _stat64 status {};
+  if (::_fstat64(::_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+    return 0;
+  }
+  return static_cast<std::size_t>(status.st_size);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the compact list of China's administrative divisions in data/places/.
+"""Writes the compact list of China's administrative divisions in
+data/sources/places/.
 
 Usage: make_place_list.py --from DIR [--readings FILE] [--output-dir DIR]
 
@@ -23,42 +24,11 @@ running the tool again on the same package.
 """
 
 import argparse
-import csv
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import make_place_lines as places  # noqa: E402
-
-DATA = Path(__file__).resolve().parent.parent
-
-# Endings of village and community committees: what remains is the name
-# people write (明月村民委员会 is 明月村, 湖南路社区居委会 湖南路社区).
-COMMITTEES = (
-    ("社区居民委员会", "社区"),
-    ("社区居委会", "社区"),
-    ("村民委员会", "村"),
-    ("村委会", ""),
-    ("居民委员会", ""),
-    ("居委会", ""),
-    ("委员会", ""),
-)
-
-
-def village_name(committee):
-    for ending, kept in COMMITTEES:
-        if committee.endswith(ending) and len(committee) > len(ending):
-            name = committee[: -len(ending)]
-            # 长沙坝村委会 is the committee of 长沙坝村; 明月村村委会 of 明月村.
-            if ending == "村委会" and not name.endswith(("村", "社区", "嘎查")):
-                kept = "村"
-            return name + kept
-    return committee
-
-
-def rows(path):
-    with open(path, encoding="utf-8", newline="") as stream:
-        yield from csv.DictReader(stream)
+from addrtables import files, places  # noqa: E402
 
 
 def read_readings(path):
@@ -75,31 +45,12 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--from", dest="source", type=Path, required=True)
     parser.add_argument("--readings", type=Path)
-    parser.add_argument("--output-dir", type=Path, default=DATA / "places")
+    parser.add_argument("--output-dir", type=Path, default=files.PLACES)
     parser.add_argument("--names", action="store_true",
                         help="print every name the readings are wanted for, then stop")
     args = parser.parse_args(argv)
 
-    divisions = []
-    for level, file in (("p", "provinces"), ("c", "cities"), ("a", "areas"), ("s", "streets")):
-        for row in rows(args.source / f"{file}.csv"):
-            # The package fills prefecture level of the municipalities with
-            # placeholders (市辖区, 县), which are no names.
-            if row["name"] in ("市辖区", "县", "省直辖县级行政区划", "自治区直辖县级行政区划"):
-                continue
-            divisions.append((row["code"], row["name"]))
-    divisions.sort()
-    bare = {name for name, _ in places.bare_names(divisions)}
-    roads = set()
-    kept = set()
-    for row in rows(args.source / "villages.csv"):
-        name = village_name(row["name"])
-        road = name[: -len("社区")] if name.endswith("社区") else ""
-        if road.endswith(places.ROAD_ENDINGS) and len(road) > 1:
-            roads.add(road)
-        if any(bare_name in name for bare_name in bare if len(bare_name) > 1):
-            kept.add(name)
-    villages = sorted(kept | roads)
+    divisions, villages = places.from_release(args.source)
     if args.names:
         print("\n".join([name for _, name in divisions] + villages))
         return 0

@@ -19,16 +19,14 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import make_place_lines as places  # noqa: E402
-
-DATA = Path(__file__).resolve().parent.parent
+from addrtables import files, places  # noqa: E402
 
 
 def chains(divisions):
     """(group, address, number of units) of every name to measure."""
     by_code = {code: name for code, name, _ in divisions}
     bare_lines = {line.split()[1]: line.split()[2]
-                  for line in (DATA / "places_bare.txt").read_text(encoding="utf-8").splitlines()
+                  for line in files.PLACES_BARE.read_text(encoding="utf-8").splitlines()
                   if line[:1].isdigit()}
     for code, name, _ in divisions:
         if len(code) not in (6, 9):
@@ -56,11 +54,11 @@ def right(english, units):
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--addr2en", default="build/bin/addr2en")
-    parser.add_argument("--key", default=str(DATA / "key.txt"))
-    parser.add_argument("--py", default=str(DATA / "py.txt"))
+    parser.add_argument("--key", default=str(files.KEY_TABLE))
+    parser.add_argument("--py", default=str(files.PY_TABLE))
     parser.add_argument("--show", type=int, default=0)
     args = parser.parse_args(argv)
-    divisions = [tuple((row + [""])[:3]) for row in places.read_tsv(places.PLACES / "divisions.tsv")]
+    divisions = places.read_divisions()
     cases = list(chains(divisions))
     result = subprocess.run([args.addr2en, "--key", args.key, "--py", args.py],
                             input="".join(address + "\n" for _, address, _ in cases),

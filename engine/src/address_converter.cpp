@@ -31,7 +31,7 @@ void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
   Pass pass;
   const KeywordLine* carried = nullptr;
   bool afterNumber = false;
-  while (cut.Next(pass)) {
+  while (cut.Next(pass, carried != nullptr)) {
     // The next pass is cut ahead only for the rule that reads it: each pass
     // is composed right after its own scan, while its text is in the cache.
     PassContext at{keywords_, pass, MayCarryName(pass) ? cut.Peek() : nullptr, carried,
@@ -41,7 +41,10 @@ void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
     const std::string_view rule = Compose(at, parts_);
     if (trace != nullptr) RecordPass(at, rule, previous, firstPart, *trace);
     carried = at.carriesName ? pass.line : nullptr;
-    if (pass.line != nullptr && pass.line->kind == kkNumbered) afterNumber = true;
+    if (pass.line != nullptr &&
+        (pass.line->kind == kkNumbered || pass.line->kind == kkAfterNumber)) {
+      afterNumber = true;
+    }
     previous = pass;
   }
 }
@@ -53,6 +56,10 @@ void AddressConverter::RecordPass(const PassContext& at, std::string_view rule,
   PassTrace& traced = trace.passes.emplace_back();
   traced.rule = rule;
   traced.before = pass.before;
+  if (pass.passedOver != kNoPassedOver) {
+    traced.passedOver = pass.passedOver;
+    traced.passedOverText = keywords_.Lines()[pass.passedOver].text;
+  }
   if (pass.line != nullptr) {
     traced.line = pass.lineIndex;
     traced.lineText = pass.line->text;

@@ -17,7 +17,7 @@ struct PassContext {
   const Pass& pass;
   const Pass* next;                // the pass after it, when a rule needs it and there is one
   const KeywordLine* carriedName;  // the name the pass before carried into this one, if any
-  bool afterNumber;                // a pass before was won by a number's designator (kind 4)
+  bool afterNumber;                // a pass before was won by a number's designator (kind 4 or 9)
   bool carriesName = false;        // CarriesName: this pass's name begins the next pass's
 };
 
@@ -29,10 +29,11 @@ using ComposeFunction = std::string_view (*)(const PassContext& at, PartWriter& 
 // The rules by the kind digit of the winning line, 0-9 (TKeywordKind says
 // what each makes): ComposeReplace, ComposeTermAfter, ComposeTermBefore,
 // ComposeName, ComposeNumbered, ComposeLabel, ComposeCountry,
-// ComposeJoining, then ComposeEmptyPart for 8 and 9.
+// ComposeJoining, ComposeNameEnding, ComposeAfterNumber.
 extern const std::array<ComposeFunction, 10> kComposeByKind;
 
-// The rule for a pass with no keyword: all that was left, spelled.
+// The rule for a pass with no keyword: all that was left, spelled, with a
+// number glued to its end a part of its own (SplitGluedNumber).
 std::string_view SpellRest(const PassContext& at, PartWriter& parts);
 
 // Writes the parts of `at` by the rule for it; returns the rule's name.
@@ -55,17 +56,25 @@ inline bool CarriesName(const PassContext& at) noexcept {
   // A name with nothing before it that runs on into a longer name is no
   // place of its own: it begins that name, which the next pass makes. So is
   // one with a numbered or direction street glued to it (kind 7: 青岛二路 is
-  // Qingdao 2nd Road), and, after a number's designator (号, 层), where no
-  // place comes any more, one glued to text that a designator ends
-  // (上海环球金融中心, 香港新世界大厦).
+  // Qingdao 2nd Road), one whose term is its own spelling (a word:
+  // Guangzhou) with a designator glued to it (广州巷 Guangzhou Lane), and,
+  // after a number's designator (号, 层), where no place comes any more, one
+  // glued to text that a designator ends (上海环球金融中心, 香港新世界大厦).
   if (!MayCarryName(at.pass) || at.next == nullptr || at.next->line == nullptr) return false;
   // Glued: the next pass begins right after the name, with no blank or
-  // comma between (cutting skips blanks, so a blank leaves a gap).
+  // comma between, ASCII or full-width (cutting skips ASCII blanks, so one
+  // leaves a gap). A keyword begins before the last byte of what is left,
+  // so two bytes are there to look at.
   const char* const nameEnd = at.pass.keyword.data() + at.pass.keyword.size();
   if (at.next->before.data() != nameEnd || *nameEnd == ',') return false;
+  const std::string_view glued(nameEnd, 2);
+  if (glued == "\xA1\xA1" || glued == "\xA3\xAC") return false;  // ideographic blank, comma
   const int kind = at.next->line->kind;
   if (kind != kkTermAfter && kind != kkJoining) return false;
-  return at.afterNumber || (at.next->before.empty() && kind == kkJoining);
+  if (at.afterNumber) return true;
+  if (!at.next->before.empty()) return false;
+  const std::string_view term = at.pass.line->term;
+  return kind == kkJoining || (!term.empty() && term.find_first_of(" ,") == std::string_view::npos);
 }
 
 }  // namespace addr2en::detail

@@ -226,6 +226,24 @@ std::uint32_t KeywordTable::Step(std::uint32_t node, std::uint32_t code) const n
   return Child(node, code);
 }
 
+void KeywordTable::LinesAt(std::string_view rest, std::size_t at,
+                           std::vector<std::size_t>& lines) const {
+  lines.clear();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(rest.data());
+  const std::size_t size = rest.size();
+  if (at + 1 >= size) return;
+  std::uint32_t node = 0;
+  for (std::size_t end = at; end < size;) {
+    std::uint32_t code;
+    const std::size_t length = NextChar(bytes, end, size, code);
+    node = Step(node, code);
+    if (node == 0) break;
+    end += length;
+    if (nodes_[node].line != kNoLine) lines.push_back(nodes_[node].line);
+    if (nodes_[node].children == 0) break;
+  }
+}
+
 std::optional<std::size_t> KeywordTable::LineOf(std::string_view keyword) const {
   if (keyword.empty()) return std::nullopt;
   std::uint32_t node = 0;

@@ -26,13 +26,21 @@ enum TKeywordKind : int {
   // As kkTermAfter; after a name of one character, the keyword's leading
   // characters (a direction or a number) belong to the name.
   kkJoining = 7,
+  // A designator whose first characters end the name in front (村镇 of
+  // 宏村镇): the name, those characters glued to it, a blank, the term
+  // (Hongcun Town). The designator is the keyword's longest ending that has
+  // a kind-1 or kind-7 line of its own.
+  kkNameEnding = 8,
+  // As kkNumbered, but only right after a number (902房: Room 902); anywhere
+  // else its keyword is part of a name (房山, 厂房) and the scan goes past it.
+  kkAfterNumber = 9,
 };
 
 // One parsed keyword line. The views point into the table that holds it,
 // which has at least kTermSlack readable bytes after every term.
 inline constexpr std::size_t kTermSlack = 16;
 struct KeywordLine {
-  int kind = 0;  // the kind digit, 0-9; 8 and 9 make an empty piece
+  int kind = 0;  // the kind digit, 0-9
   std::string_view keyword;
   std::string_view term;
   std::string_view text;  // the whole line, as in the file
@@ -79,6 +87,11 @@ class KeywordTable {
   // before the last byte of `rest`. One walk over `rest`, trying at each
   // character start only the keywords that begin with its bytes.
   std::optional<Match> FindFirst(std::string_view rest) const;
+
+  // Every keyword that begins at `at` in `rest` (a character start before
+  // its last byte), each by its earliest line, shortest keyword first: the
+  // lines that could win a pass at `at`. Replaces the contents of `lines`.
+  void LinesAt(std::string_view rest, std::size_t at, std::vector<std::size_t>& lines) const;
 
   // The earliest line whose keyword is exactly `keyword`, if any.
   std::optional<std::size_t> LineOf(std::string_view keyword) const;

@@ -16,11 +16,11 @@ void PartWriter::Grow(std::size_t bytes) {
   capacity_ = capacity;
 }
 
-void PartWriter::AppendPinyinPart(std::string_view text) {
+void PartWriter::AppendPinyinPart(std::string_view text, PartRole role) {
   text = Trimmed(text);
   if (text.empty()) return;
   AppendPinyin(text);
-  EndPart(PartRole::kText);
+  EndPart(role);
 }
 
 void PartWriter::InsertPart(std::size_t index, std::string_view bytes, PartRole role) {

@@ -17,7 +17,8 @@ namespace addr2en::detail {
 // part and never after the text that merely stood before a keyword.
 enum class PartRole : unsigned char {
   kText,     // text before a keyword, smaller units of a term, an empty part
-  kTerm,     // the part a pass made of its keyword line, or of a rest with no keyword
+  kTerm,     // the part a pass made of its keyword line, or of a rest with no keyword; a
+             // place glued in front of a name, a name with a number glued to it
   kCountry,  // the term part of a country line (kind 6)
   kPostcode,
 };
@@ -76,7 +77,7 @@ class PartWriter {
     partStart_ = size_;
   }
   // A part of its own: pinyin of `text` trimmed; no part when that is empty.
-  void AppendPinyinPart(std::string_view text);
+  void AppendPinyinPart(std::string_view text, PartRole role = PartRole::kText);
 
   // A part holding `bytes`, put at `index` of the parts.
   void InsertPart(std::size_t index, std::string_view bytes, PartRole role);

@@ -92,7 +92,13 @@ void PinyinTable::Finish() {
   indexes_.clear();
   std::vector<std::uint64_t> spanOf;
   spanOf.reserve(contributions_.size());
-  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  // ü is written as its GBK code, so a reading can end in a two-byte letter
+  // (Lü'an needs its apostrophe as much as Xi'an).
+  const auto endsInLetter = [](std::string_view reading) {
+    const char c = reading.back();
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (reading.size() >= 2 && reading.substr(reading.size() - 2) == "\xA8\xB9");
+  };
   for (std::string& contribution : contributions_) {
     const bool several = contribution.find(' ') != std::string::npos;
     if (several) contribution = '(' + contribution + ')';
@@ -101,7 +107,7 @@ void PinyinTable::Finish() {
     if (!contribution.empty() && !several) {
       const char first = contribution.front();
       if (first == 'a' || first == 'o' || first == 'e') span |= kSpanVowelStart;
-      if (isLetter(contribution.back())) span |= kSpanLetterEnd;
+      if (endsInLetter(contribution)) span |= kSpanLetterEnd;
     }
     spanOf.push_back(span);
     packed_ += contribution;
@@ -112,13 +118,13 @@ void PinyinTable::Finish() {
   for (unsigned lead = 0; lead < 256; ++lead) {
     const std::uint32_t block = leadBlock_[lead];
     if (block == 0) continue;
-    // Apostrophes go between the syllables of Chinese characters only, not
-    // next to the marks, full-width letters and digits of rows A1-A9.
-    const bool chinese = lead < 0xA1 || lead > 0xA9;
     for (std::size_t k = (block - 1) * 256; k < block * 256; ++k) {
       if (slots_[k] == 0) continue;
       spans_[k] = spanOf[slots_[k] - 1];
-      if (!chinese) spans_[k] &= ~(kSpanVowelStart | kSpanLetterEnd);
+      if (!IsChineseCharacter(static_cast<unsigned char>(lead),
+                              static_cast<unsigned char>(k % 256))) {
+        spans_[k] &= ~(kSpanVowelStart | kSpanLetterEnd);
+      }
     }
   }
 }

@@ -11,6 +11,28 @@ namespace addr2en::detail {
 // True for the bytes that trimming removes: 0x00 to 0x20.
 constexpr bool IsTrimByte(unsigned char byte) noexcept { return byte <= 0x20; }
 
+// True for a two-byte character that is a Chinese character: outside rows
+// A1-A9, which hold marks, full-width letters and digits, with the one
+// exception there of 〇 (A9 96), the zero of written numbers (二〇二).
+constexpr bool IsChineseCharacter(unsigned char lead, unsigned char trail) noexcept {
+  return lead < 0xA1 || lead > 0xA9 || (lead == 0xA9 && trail == 0x96);
+}
+
+// True when `text` holds nothing but bytes 0x00-0x20 and ideographic blanks
+// (A1 A1): nothing a reader would see.
+constexpr bool IsBlankText(std::string_view text) noexcept {
+  for (std::size_t i = 0; i < text.size();) {
+    if (IsTrimByte(static_cast<unsigned char>(text[i]))) {
+      ++i;
+    } else if (text.substr(i, 2) == "\xA1\xA1") {
+      i += 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 // `text` without the bytes 0x00-0x20 at either end; bytes from 0x7F up are
 // never removed.
 std::string_view Trimmed(std::string_view text) noexcept;

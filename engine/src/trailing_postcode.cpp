@@ -33,9 +33,15 @@ bool IsSeparator(std::string_view ch) noexcept {
   return IsBlank(ch) || ch == "," || ch == kFullWidthComma;
 }
 
-// Letters, digits and hyphens run on into the number: 12B-100000 is no postcode.
+// Letters, digits and hyphens run on into the number, full-width ones as
+// much as ASCII ones: 12B-100000 and Ａ100871 are no postcodes.
 bool ContinuesNumber(std::string_view ch) noexcept {
-  if (ch.size() != 1) return DigitOf(ch) != 0;
+  if (ch.size() == 2 && ch[0] == '\xA3') {
+    const auto trail = static_cast<unsigned char>(ch[1]);
+    return trail == 0xAD || (trail >= 0xB0 && trail <= 0xB9) || (trail >= 0xC1 && trail <= 0xDA) ||
+           (trail >= 0xE1 && trail <= 0xFA);
+  }
+  if (ch.size() != 1) return false;
   const char c = ch[0];
   return c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }

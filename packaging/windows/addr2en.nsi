@@ -5,6 +5,8 @@
 ; registered with the system's list of programs. Silent with /S.
 ;
 ; makensis -DVERSION=<x.y.z> -DSTAGE=<folder of the files> -DOUTFILE=<setup.exe>
+;          -DICON=<icon> -DSIZE_KB=<size> -DDOCS=<docs.nsh: the macros InstallDocs
+;          and UninstallDocs, which name each manual of STAGE\docs>
 
 ; The programs are 64-bit, and so is the installer (Wine on a 64-bit system
 ; may have no 32-bit side to run a 32-bit one).
@@ -14,6 +16,7 @@ RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
 !include MUI2.nsh
+!include "${DOCS}"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\addr2en"
 
@@ -59,6 +62,7 @@ Section "addr2en"
   File "${STAGE}\tables.md"
   File "${STAGE}\LICENSE.txt"
   File "${STAGE}\LICENSE-Unicode.txt"
+  !insertmacro InstallDocs
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortCut "$SMPROGRAMS\addr2en.lnk" "$INSTDIR\addr2en-gui.exe" "" \
@@ -88,6 +92,7 @@ Section "Uninstall"
   Delete "$INSTDIR\tables.md"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\LICENSE-Unicode.txt"
+  !insertmacro UninstallDocs
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ; Made by the installer when no program had it yet; gone only when empty.

@@ -17,13 +17,12 @@
 #include <memory>
 #include <string>
 
-#include "Gb18030.h"
-#include "Main.h"
-#include "MemoText.h"
 #include "addr2en/converter.h"
+#include "main_window.h"
+#include "window_text.h"
 
-using addr2en::gui::MemoText;
-using addr2en::gui::TfrmMain;
+using addr2en::qt::MemoText;
+using addr2en::qt::TfrmMain;
 
 namespace {
 
@@ -49,7 +48,7 @@ class TableFolder {
   void Write(const QString& name, const QString& text) {
     QFile file(FilePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(addr2en::gui::ToGb18030(text)));
+    file.write(QByteArray::fromStdString(addr2en::qt::ToGb18030(text)));
   }
 
  private:
@@ -261,10 +260,10 @@ class MainWindowTest : public QObject {
     const std::string expected = addr2en::AddressToEnglish(
         QFile::encodeName(folder + QStringLiteral("/py.txt")).toStdString(),
         QFile::encodeName(folder + QStringLiteral("/key.txt")).toStdString(),
-        addr2en::gui::ToGb18030(kSample));
+        addr2en::qt::ToGb18030(kSample));
     TfrmMain window;
     window.btnTransition->click();
-    QCOMPARE(MemoText(*window.Memo2), addr2en::gui::FromGb18030(expected));
+    QCOMPARE(MemoText(*window.Memo2), addr2en::qt::FromGb18030(expected));
     QVERIFY(!expected.empty());
   }
 

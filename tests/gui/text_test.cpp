@@ -5,12 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "ErrorBox.h"
-#include "Gb18030.h"
-#include "MemoText.h"
 #include "addr2en/errors.h"
+#include "error_box.h"
+#include "window_text.h"
 
-using namespace addr2en::gui;
+using namespace addr2en::qt;
 
 namespace {
 

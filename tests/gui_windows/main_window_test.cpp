@@ -20,7 +20,7 @@
 #include "addr2en/converter.h"
 #include "form/form_description.h"
 #include "support/test_support.h"
-#include "wide_text.h"
+#include "window_text.h"
 
 namespace {
 

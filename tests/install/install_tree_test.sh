@@ -33,7 +33,8 @@ fi
 for page in addr2en; do
   [ -f "$prefix/share/man/man1/$page.1.gz" ] || fail "no manual page $page.1.gz"
 done
-for doc in README.md tables.md LICENSE LICENSE-Unicode.txt; do
+# The README's links into docs/ hold in the installed folder too.
+for doc in README.md tables.md LICENSE LICENSE-Unicode.txt $(cd "$source" && ls docs/*.md); do
   [ -f "$prefix/share/doc/addr2en/$doc" ] || fail "share/doc/addr2en/$doc is missing"
 done
 

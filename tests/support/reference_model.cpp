@@ -1,8 +1,11 @@
 #include "reference_model.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "addr2en/errors.h"
 
@@ -94,6 +97,9 @@ bool IsSeparatorChar(const std::string& ch) {
   return IsBlankChar(ch) || ch == "," || ch == "\xA3\xAC";
 }
 
+// Whether `t` holds only blanks: bytes up to 0x20 and ideographic blanks.
+bool BlankOnly(const std::string& t);
+
 // The characters of `t`, each with the byte where it starts.
 std::vector<std::pair<std::size_t, std::string>> Characters(const std::string& t) {
   const std::vector<bool> starts = Boundaries(t);
@@ -105,6 +111,13 @@ std::vector<std::pair<std::size_t, std::string>> Characters(const std::string& t
     i = next;
   }
   return chars;
+}
+
+bool BlankOnly(const std::string& t) {
+  for (const auto& [at, ch] : Characters(t)) {
+    if (!IsBlankChar(ch)) return false;
+  }
+  return true;
 }
 
 // Bytes before a trailing postcode and its label or separators, and the
@@ -147,8 +160,12 @@ std::optional<std::pair<std::size_t, std::string>> TrailingPostcode(const std::s
     while (m > 0 && IsSeparatorChar(chars[m - 1].second)) --m;
     cut = startOf(m);
   } else {
+    const bool wideLetterOrHyphen =
+        previous.size() == 2 && previous[0] == '\xA3' &&
+        (previous[1] == '\xAD' || (previous[1] >= '\xC1' && previous[1] <= '\xDA') ||
+         (previous[1] >= '\xE1' && previous[1] <= '\xFA'));
     const bool continues =
-        previous == "-" || IsWideDigit(previous) ||
+        previous == "-" || IsWideDigit(previous) || wideLetterOrHyphen ||
         (previous.size() == 1 && std::isalnum(static_cast<unsigned char>(previous[0])));
     if (continues) return std::nullopt;
     cut = startOf(k);
@@ -157,21 +174,78 @@ std::optional<std::pair<std::size_t, std::string>> TrailingPostcode(const std::s
   return std::make_pair(cut, digits);
 }
 
-// The number that ends `b` (letters and digits, ASCII or full-width, hyphens
-// inside): where it starts, b.size() when there is none.
-std::size_t NumberStart(const std::string& b) {
-  const auto chars = Characters(b);
+// The number that ends `b`, blanks after it aside: letters and digits
+// (ASCII or full-width, hyphens inside), or Chinese numerals (with 第 in
+// front) that read as a number. Its start and end in `b`, and its ASCII
+// digits when written in numerals.
+struct Number {
+  std::size_t start;
+  std::size_t end;
+  std::string digits;
+};
+std::optional<Number> TrailingNumber(const std::string& b) {
+  auto chars = Characters(b);
+  std::size_t end = b.size();
+  while (!chars.empty() && IsBlankChar(chars.back().second)) {
+    end = chars.back().first;
+    chars.pop_back();
+  }
   const auto isNumberChar = [](const std::string& ch) {
     if (ch.size() == 1) return std::isalnum(static_cast<unsigned char>(ch[0])) != 0;
     if (ch.size() != 2 || ch[0] != '\xA3') return false;
     const auto t = static_cast<unsigned char>(ch[1]);
     return (t >= 0xB0 && t <= 0xB9) || (t >= 0xC1 && t <= 0xDA) || (t >= 0xE1 && t <= 0xFA);
   };
-  if (chars.empty() || chars.back().second == "-") return b.size();
+  if (chars.empty()) return std::nullopt;
+  const auto isHyphen = [](const std::string& ch) { return ch == "-" || ch == "\xA3\xAD"; };
+  if (!isHyphen(chars.back().second)) {
+    std::size_t k = chars.size();
+    while (k > 0 && (isNumberChar(chars[k - 1].second) || isHyphen(chars[k - 1].second))) --k;
+    while (k < chars.size() && isHyphen(chars[k].second)) ++k;
+    if (k < chars.size()) return Number{chars[k].first, end, {}};
+  }
+  // 〇 零 一 二 三 四 五 六 七 八 九 十 百 千
+  static const std::vector<std::string> numerals = {
+      "\xA9\x96", "\xC1\xE3", "\xD2\xBB", "\xB6\xFE", "\xC8\xFD", "\xCB\xC4", "\xCE\xE5",
+      "\xC1\xF9", "\xC6\xDF", "\xB0\xCB", "\xBE\xC5", "\xCA\xAE", "\xB0\xD9", "\xC7\xA7"};
+  const int values[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100, 1000};
+  const auto valueOf = [&](const std::string& ch) {
+    for (std::size_t n = 0; n < numerals.size(); ++n) {
+      if (numerals[n] == ch) return values[n];
+    }
+    return -1;
+  };
   std::size_t k = chars.size();
-  while (k > 0 && (isNumberChar(chars[k - 1].second) || chars[k - 1].second == "-")) --k;
-  while (k < chars.size() && chars[k].second == "-") ++k;
-  return k < chars.size() ? chars[k].first : b.size();
+  while (k > 0 && valueOf(chars[k - 1].second) >= 0) --k;
+  const std::size_t count = chars.size() - k;
+  if (count == 0 || count > 8) return std::nullopt;
+  std::vector<int> run;
+  for (std::size_t j = k; j < chars.size(); ++j) run.push_back(valueOf(chars[j].second));
+  std::string digits;
+  if (std::all_of(run.begin(), run.end(), [](int v) { return v < 10; })) {
+    for (const int v : run) digits += static_cast<char>('0' + v);
+  } else {
+    // Units fall from left to right; each takes the digit before it (十
+    // alone is ten); a zero only fills a gap.
+    long total = 0;
+    int digit = -1;
+    int unit = 10000;
+    for (const int v : run) {
+      if (v < 10) {
+        if (digit >= 0 && v != 0) return std::nullopt;
+        digit = v == 0 ? -1 : v;
+      } else {
+        if (v >= unit || (digit < 0 && v != 10)) return std::nullopt;
+        total += (digit < 0 ? 1 : digit) * v;
+        unit = v;
+        digit = -1;
+      }
+    }
+    if (digit >= 0) total += digit;
+    digits = std::to_string(total);
+  }
+  if (k > 0 && chars[k - 1].second == "\xB5\xDA" /* 第 */) --k;
+  return Number{chars[k].first, end, digits};
 }
 
 }  // namespace
@@ -208,12 +282,16 @@ std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::st
     const std::string ch = text.substr(i, next - i);
     bool listed = false;
     const std::string reading = ch.size() == 2 ? Lookup(pyLines, ch, listed) : std::string();
-    // Only Chinese characters: rows A1-A9 hold marks, full-width letters and digits.
-    const bool chinese = ch.size() == 2 && (static_cast<unsigned char>(ch[0]) < 0xA1 ||
-                                            static_cast<unsigned char>(ch[0]) > 0xA9);
-    if (chinese && listed && previousListed && !previous.empty() &&
-        previous.find(' ') == std::string::npos &&
-        std::isalpha(static_cast<unsigned char>(previous.back())) && !reading.empty() &&
+    // Only Chinese characters: rows A1-A9 hold marks, full-width letters and
+    // digits, and 〇.
+    const bool chinese =
+        ch.size() == 2 && (static_cast<unsigned char>(ch[0]) < 0xA1 ||
+                           static_cast<unsigned char>(ch[0]) > 0xA9 || ch == "\xA9\x96");
+    const bool previousEndsInLetter =
+        !previous.empty() && (std::isalpha(static_cast<unsigned char>(previous.back())) ||
+                              previous.ends_with("\xA8\xB9"));  // ü
+    if (chinese && listed && previousListed && previous.find(' ') == std::string::npos &&
+        previousEndsInLetter && !reading.empty() &&
         (reading[0] == 'a' || reading[0] == 'o' || reading[0] == 'e')) {
       out += "'";
     }
@@ -285,13 +363,77 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     std::vector<Parsed> parsed;
     parsed.reserve(keyLines.size());
     for (const std::string& line : keyLines) parsed.push_back(Parse(line));
-    const auto [best, chosen] = firstMatch(rest, parsed);
+    // A kind-9 keyword counts only after a number with a digit (or
+    // numerals), and a one-word designator (kinds 1, 2, 4, 7) only with
+    // text before it, unless a carried name waits for it. One that does not
+    // count gives way to the earliest line beginning at the same byte that
+    // does; without one, the scan goes on from the next character.
+    const auto counts = [&](const Parsed& p, std::size_t at) {
+      const std::string before = rest.substr(0, at);
+      if (p.kind == 1 || p.kind == 2 || p.kind == 4 || p.kind == 7) {
+        return carried.has_value() || !BlankOnly(before) ||
+               p.term.find_first_of(" ,") != std::string::npos;
+      }
+      if (p.kind != 9) return true;
+      const auto n = TrailingNumber(before);
+      bool hasDigit = n && !n->digits.empty();
+      if (n && !hasDigit) {
+        for (const auto& [unused, ch] : Characters(before.substr(n->start, n->end - n->start))) {
+          hasDigit = hasDigit || IsAsciiDigit(ch) || IsWideDigit(ch);
+        }
+      }
+      return hasDigit;
+    };
+    std::size_t best = 0;
+    const Parsed* chosen = nullptr;
+    const std::vector<bool> starts = Boundaries(rest);
+    for (std::size_t from = 0;;) {
+      std::tie(best, chosen) = firstMatch(rest.substr(from), parsed);
+      best += from;
+      if (chosen == nullptr || counts(*chosen, best - 1)) break;
+      const Parsed* other = nullptr;
+      for (const Parsed& p : parsed) {
+        const auto earliest = std::find_if(parsed.begin(), parsed.end(),
+                                           [&](const Parsed& q) { return q.keyword == p.keyword; });
+        if (other == nullptr && &*earliest == &p && !p.keyword.empty() &&
+            best - 1 + p.keyword.size() < rest.size() + 1 &&
+            rest.compare(best - 1, p.keyword.size(), p.keyword) == 0 &&
+            starts[best - 1 + p.keyword.size()] && counts(p, best - 1)) {
+          other = &p;
+        }
+      }
+      if (other != nullptr) {
+        chosen = other;
+        break;
+      }
+      from = best;  // best is 1-based: the byte after the keyword's first
+      while (!starts[from]) ++from;
+    }
     std::vector<Part> parts;  // this pass's, in the order of the English
     const auto ownPart = [&](const std::string& text) {
       if (!Trim(text).empty()) parts.push_back({spell(Trim(text))});
     };
+    const auto holdsDigit = [](const std::string& text) {
+      for (const auto& [unused, ch] : Characters(text)) {
+        if (IsAsciiDigit(ch) || IsWideDigit(ch)) return true;
+      }
+      return false;
+    };
     if (chosen == nullptr) {
-      parts.push_back({spell(rest), true});
+      // A number of digits glued to the end of a name is a part of its own.
+      const auto n = TrailingNumber(rest);
+      const auto chars = Characters(rest.substr(0, n ? n->start : 0));
+      const std::string last = chars.empty() ? std::string() : chars.back().second;
+      const bool afterChinese =
+          last.size() == 2 && (static_cast<unsigned char>(last[0]) < 0xA1 ||
+                               static_cast<unsigned char>(last[0]) > 0xA9 || last == "\xA9\x96");
+      if (n && n->digits.empty() && afterChinese &&
+          holdsDigit(rest.substr(n->start, n->end - n->start))) {
+        parts.push_back({spell(rest.substr(n->start)), true});
+        parts.push_back({spell(Trim(rest.substr(0, n->start))), true});
+      } else {
+        parts.push_back({spell(rest), true});
+      }
       rest.clear();
     } else {
       const std::string own = rest.substr(0, best - 1);
@@ -308,9 +450,17 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       }
       const bool hasCarried = carried.has_value();
       carried.reset();
+      // With nothing in front (a designator of one word there was passed
+      // over), a term stands alone.
+      const bool bare = !hasCarried && BlankOnly(before);
+      const auto named = [&](const std::string& designator) {
+        return bare ? designator : (hasCarried ? name : spell(before)) + " " + designator;
+      };
+      const auto numbered = [&](const std::string& designator) {
+        return bare ? designator : designator + " " + spell(before);
+      };
       const std::string after = rest.substr(best - 1 + chosen->keyword.size());
       const std::string& term = chosen->term;
-      std::size_t number = before.size();
       switch (chosen->kind) {
         case 0:
           parts.push_back({term, true});
@@ -320,8 +470,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
             // The term's last part designates the name in front; the parts
             // before it are smaller units.
             parts.push_back({Trim(term.substr(0, comma))});
-            parts.push_back(
-                {(hasCarried ? name : spell(before)) + " " + Trim(term.substr(comma + 1)), true});
+            parts.push_back({named(Trim(term.substr(comma + 1))), true});
             break;
           }
           // A name of one Chinese character (after leading blanks) takes
@@ -353,21 +502,43 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
             parts.push_back({spell(before + keyword.substr(0, joined)) + " " + designator, true});
             break;
           }
-          parts.push_back({(hasCarried ? name : spell(before)) + " " + term, true});
+          parts.push_back({named(term), true});
           break;
         }
         case 1:
-          parts.push_back({(hasCarried ? name : spell(before)) + " " + term, true});
+          parts.push_back({named(term), true});
           break;
+        case 8: {
+          // The keyword's characters in front of its longest ending that has
+          // a kind-1 or kind-7 line end the name.
+          const std::string& keyword = chosen->keyword;
+          const std::vector<bool> inside = Boundaries(keyword);
+          std::size_t joined = keyword.size();
+          for (std::size_t at = 1; at < keyword.size() && joined == keyword.size(); ++at) {
+            if (!inside[at]) continue;
+            for (const Parsed& other : parsed) {
+              if (other.keyword == keyword.substr(at)) {
+                if (other.kind == 1 || other.kind == 7) joined = at;
+                break;  // the earliest line of that keyword decides
+              }
+            }
+          }
+          parts.push_back({spell(before + keyword.substr(0, joined)) + " " + term, true});
+          break;
+        }
         case 2:
-          parts.push_back({term + " " + spell(before), true});
+          parts.push_back({numbered(term), true});
           break;
         case 3:
           if (before.empty() && !after.empty() && static_cast<unsigned char>(after[0]) > 0x20 &&
-              after[0] != ',') {
+              after[0] != ',' && after.compare(0, 2, "\xA1\xA1") != 0 &&
+              after.compare(0, 2, "\xA3\xAC") != 0) {
             const auto [nextAt, next] = firstMatch(leftAfter(after), parsed);
             if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
-                (afterNumber || (nextAt == 1 && next->kind == 7))) {
+                (afterNumber ||
+                 (nextAt == 1 &&
+                  (next->kind == 7 || (!chosen->term.empty() &&
+                                       chosen->term.find_first_of(" ,") == std::string::npos))))) {
               carried = *chosen;
               break;
             }
@@ -376,14 +547,25 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         case 6:
           if (!term.empty()) parts.push_back({term, true, chosen->kind == 6});
           ownPart(before);
+          // Text glued in front of a name is a larger unit (广东深圳市): the
+          // postcode goes after it.
+          if (chosen->kind == 3 && !term.empty() && parts.size() == 2) {
+            const auto chars = Characters(before);
+            const std::string last = chars.empty() ? std::string() : chars.back().second;
+            parts.back().term = !last.empty() && !IsSeparatorChar(last);
+          }
           break;
         case 4:
-          number = NumberStart(before);
-          if (number == before.size()) {
-            parts.push_back({term + " " + spell(before), true});
+        case 9:
+          if (const auto n = TrailingNumber(before)) {
+            parts.push_back(
+                {term + " " +
+                     (n->digits.empty() ? spell(before.substr(n->start, n->end - n->start))
+                                        : n->digits),
+                 true});
+            ownPart(before.substr(0, n->start));
           } else {
-            parts.push_back({term + " " + spell(before.substr(number)), true});
-            ownPart(before.substr(0, number));
+            parts.push_back({numbered(term), true});
           }
           break;
         case 5:
@@ -393,7 +575,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           parts.push_back({std::string()});
           break;
       }
-      if (chosen->kind == 4) afterNumber = true;
+      if (chosen->kind == 4 || chosen->kind == 9) afterNumber = true;
       rest = leftAfter(after);
     }
     english.insert(english.begin(), parts.begin(), parts.end());

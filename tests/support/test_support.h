@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addr2en/converter.h"
+#include "temp_dir.h"
 
 namespace addr2en::test {
 
@@ -18,32 +19,6 @@ inline std::string Converted(Converter& converter, std::string_view address) {
 
 // GBK (GB18030) bytes of UTF-8 text, so tests can be written in Chinese.
 std::string Gbk(std::string_view utf8);
-
-// The path of UTF-8 text, and the UTF-8 text of a path. Windows would take
-// a narrow string's bytes in its ANSI code page, which cannot hold every
-// character; tests write their paths in UTF-8.
-std::filesystem::path PathOf(std::string_view utf8);
-std::string TextOf(const std::filesystem::path& path);
-
-// Every byte of a file; empty when it cannot be read.
-std::string FileBytes(const std::filesystem::path& file);
-
-// A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  // Writes `bytes` to the file `name` (UTF-8) in the folder; returns its
-  // path in UTF-8.
-  std::string Write(const std::string& name, std::string_view bytes) const;
-
- private:
-  std::filesystem::path path_;
-};
 
 // The outcome of running a program.
 struct RunResult {

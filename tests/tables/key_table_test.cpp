@@ -1,4 +1,4 @@
-// Checks of the shipped keyword table data/key.txt, read with the shipped
+// Checks of the shipped keyword table data/tables/key.txt, read with the shipped
 // pinyin table: that the engine accepts every line, and that addresses whose
 // words trip a naive table come out right.
 
@@ -24,13 +24,16 @@ TEST(ShippedKeyTable, EveryLineParsesAndCanMatch) {
   ASSERT_FALSE(table.Lines().empty());
   for (std::size_t i = 0; i < table.Lines().size(); ++i) {
     const KeywordLine& line = table.Lines()[i];
-    // An empty keyword never matches, kind 0 drops what is typed in front
-    // of its keyword, and kinds 8 and 9 make no piece: each would be a line that
-    // silently does nothing or loses text.
+    // An empty keyword never matches, and kind 0 drops what is typed in
+    // front of its keyword: each would be a line that silently does nothing
+    // or loses text.
     EXPECT_FALSE(line.keyword.empty()) << "line " << i + 1;
     EXPECT_FALSE(line.term.empty()) << "line " << i + 1;
     EXPECT_GE(line.kind, 1) << "line " << i + 1;
-    EXPECT_LE(line.kind, 7) << "line " << i + 1;
+    EXPECT_LE(line.kind, 9) << "line " << i + 1;
+    // A term is English, each word capitalised: a syllable in lower case
+    // would reach the address as a broken word ("Hong cun Town").
+    EXPECT_FALSE(line.term.front() >= 'a' && line.term.front() <= 'z') << "line " << i + 1;
   }
 }
 
@@ -59,7 +62,7 @@ constexpr Case kTellingCases[] = {
     {"江苏省南京市中山东路１８号", "No. 18,Zhongshan East Road,Nanjing City,Jiangsu Province"},
     // Numbered street, zone and a city name with an apostrophe.
     {"陕西省西安市高新区科技二路６５号",
-     "No. 65,Keji 2nd Road, High-tech Zone,Xi'an City,Shaanxi Province"},
+     "No. 65,Keji 2nd Road,High-tech Zone,Xi'an City,Shaanxi Province"},
     // Building, unit and room inside a compound whose name ends in 里.
     {"北京市朝阳区安贞西里5号楼2单元301室",
      "Room 301,Unit 2,Building 5,Anzhen Xili,Chaoyang District,Beijing"},
@@ -75,10 +78,10 @@ constexpr Case kTellingCases[] = {
     // 村 and 街 inside the names of larger units; a common word ending in
     // such a character is spelled whole, and its bare line gives way to the
     // longer line of a village committee.
-    {"北京市海淀区中关村大街", " Zhongguancun Street,Haidian District,Beijing"},
-    {"北京市海淀区中关村南大街33号", "No. 33, Zhongguancun South Street,Haidian District,Beijing"},
-    {"上海市长宁区花园路18号", "No. 18, Huayuan Road,Changning District,Shanghai"},
-    {"上海市奉贤区新村村委会", " Xin Village Committee,Fengxian District,Shanghai"},
+    {"北京市海淀区中关村大街", "Zhongguancun Street,Haidian District,Beijing"},
+    {"北京市海淀区中关村南大街33号", "No. 33,Zhongguancun South Street,Haidian District,Beijing"},
+    {"上海市长宁区花园路18号", "No. 18,Huayuan Road,Changning District,Shanghai"},
+    {"上海市奉贤区新村村委会", "Xin Village Committee,Fengxian District,Shanghai"},
     {"甘肃省兰州市城关区西北新村1号",
      "No. 1,Xibei Xincun,Chengguan District,Lanzhou City,Gansu Province"},
     {"北京市房山区阎村镇", "Yancun Town,Fangshan District,Beijing"},
@@ -88,7 +91,7 @@ constexpr Case kTellingCases[] = {
      "Shiqiao Subdistrict,Panyu District,Guangzhou City,Guangdong Province"},
     // A subdistrict named after a direction is no street.
     {"浙江省金华市婺城区城东街道",
-     " Chengdong Subdistrict,Wucheng District,Jinhua City,Zhejiang Province"},
+     "Chengdong Subdistrict,Wucheng District,Jinhua City,Zhejiang Province"},
     // A direction in front of 大道 ends the name.
     {"广东省深圳市福田区深南大道",
      "Shennan Avenue,Futian District,Shenzhen City,Guangdong Province"},
@@ -96,11 +99,11 @@ constexpr Case kTellingCases[] = {
     // from a compound whose name ends in a common word.
     {"广东省深圳市南山区丽景花园3栋502室",
      "Room 502,Building 3,Lijing Huayuan,Nanshan District,Shenzhen City,Guangdong Province"},
-    {"北京市海淀区牡丹园北里1号楼305", "305,Building 1,Mudan yuan Beili,Haidian District,Beijing"},
+    {"北京市海淀区牡丹园北里1号楼305", "305,Building 1,Mudanyuan Beili,Haidian District,Beijing"},
     // A direction and 区 after a compound are a part of it, not a district.
     {"北京市朝阳区望京花园东区3号楼",
      "Building 3,Wangjing Huayuan East Area,Chaoyang District,Beijing"},
-    {"南京市鼓楼区四牌楼2号", "No. 2,Sipai lou,Gulou District,Nanjing City"},
+    {"南京市鼓楼区四牌楼2号", "No. 2,Sipailou,Gulou District,Nanjing City"},
     // A direction after 大道 ends the name, unless a section follows.
     {"广州市海珠区江南大道中", "Jiangnan Middle Avenue,Haizhu District,Guangzhou City"},
     {"广州市天河区广州大道中289号",
@@ -166,7 +169,7 @@ constexpr Case kNumbersAndTheirDesignators[] = {
     {"深圳市龙岗区坂田街道万科四季花城21栋2单元502",
      "502,Unit 2,Building 21,Wankesijihuacheng,Bantian Subdistrict,Longgang District,Shenzhen "
      "City"},
-    {"深圳市南山区科技园R2-B栋", "Building R2-B, Science Park,Nanshan District,Shenzhen City"},
+    {"深圳市南山区科技园R2-B栋", "Building R2-B,Science Park,Nanshan District,Shenzhen City"},
     {"深圳市南山区丽景花园5#302", "302,Building 5,Lijing Huayuan,Nanshan District,Shenzhen City"},
     {"上海市徐汇区漕溪北路１２号Ａ座３０５室",
      "Room 305,Block A,No. 12,Caoxi North Road,Xuhui District,Shanghai"},
@@ -199,7 +202,7 @@ TEST(ShippedKeyTable, TakesTheNumberInFrontOfADesignator) {
   ExpectConverts(kNumbersAndTheirDesignators);
 }
 
-// Generated lines (data/tools/make_place_lines.py). Towns and subdistricts
+// Generated lines (data/generated/, from the division list). Towns and subdistricts
 // that a keyword inside their name would cut apart are whole names, and a
 // county whose name holds a character of several readings is read as the
 // name is read.
@@ -287,7 +290,7 @@ constexpr Case kOneCharacterNames[] = {
     {"广州市越秀区中山四路42号", "No. 42,Zhongshan 4th Road,Yuexiu District,Guangzhou City"},
     {"安徽省黄山市黟县宏村镇宏村",
      "Hongcun Village,Hongcun Town,Yi County,Huangshan City,Anhui Province"},
-    {"新疆石河子市北四路221号", "No. 221, North 4th Road,Shihezi City,Xinjiang"},
+    {"新疆石河子市北四路221号", "No. 221,North 4th Road,Shihezi City,Xinjiang"},
 };
 
 // After a house number, a place name glued to a building's name begins it.

@@ -1,19 +1,16 @@
-"""Checks that make_key_table.py refuses sources that would ship a broken
-keyword table, and writes the lines it accepts byte for byte.
+"""Checks that the keyword table's model refuses sources that would ship a
+broken key.txt, and writes the lines it accepts byte for byte.
 
-Usage: key_table_tool_test.py PATH_TO_make_key_table.py
+Usage: key_table_tool_test.py PATH_TO_data/tools
 """
 
-import importlib.util
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-TOOL = sys.argv.pop(1)
-spec = importlib.util.spec_from_file_location("make_key_table", TOOL)
-tool = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(tool)
+sys.path.insert(0, sys.argv.pop(1))
+from addrtables import keywords as tool  # noqa: E402
 
 
 def faults_of(source):
@@ -97,6 +94,23 @@ class WritesAcceptedLines(unittest.TestCase):
             [(entry.keyword, entry.term) for entry in entries],
             [("９楼", "Floor 9"), ("１０楼", "Floor 10"), ("１１楼", "Floor 11")],
         )
+
+
+class BuildsTheTable(unittest.TestCase):
+    def build(self, source):
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder, "keywords.txt")
+            path.write_text(source, encoding="utf-8")
+            return tool.build(path)
+
+    def test_an_accepted_source_gives_the_table_bytes(self):
+        self.assertEqual(self.build("2 号楼 Building\n2 号 No.\n"),
+                         ("2号楼 Building\n2号 No.\n".encode("gbk"), []))
+
+    def test_a_refused_source_gives_no_table(self):
+        table, faults = self.build("2 号 No.\n2 号楼 Building\n")
+        self.assertIsNone(table)
+        self.assertTrue(any("号楼 must come before 号" in fault for fault in faults), faults)
 
 
 class PullsInGeneratedLines(unittest.TestCase):

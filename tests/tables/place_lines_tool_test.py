@@ -1,21 +1,17 @@
-"""Checks the choices of make_place_lines.py on a small list of divisions and
-a small hand-written table: which names get a whole line, which bare names
-are worth one, and that the names a generated line would cut are guarded.
+"""Checks the choices of the place-name lines on a small list of divisions
+and a small hand-written table: which names get a whole line, which bare
+names are worth one, and that the names a generated line would cut are
+guarded; and the model of the engine's cut and of a kind-7 piece.
 
-Usage: place_lines_tool_test.py PATH_TO_make_place_lines.py
+Usage: place_lines_tool_test.py PATH_TO_data/tools
 """
 
-import importlib.util
 import sys
 import unittest
-from pathlib import Path
 
-TOOL = Path(sys.argv.pop(1))
-sys.path.insert(0, str(TOOL.parent))
-spec = importlib.util.spec_from_file_location("make_place_lines", TOOL)
-tool = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(tool)
-import make_key_table  # noqa: E402
+sys.path.insert(0, sys.argv.pop(1))
+from addrtables import keywords, place_lines, scan  # noqa: E402
+from addrtables.pinyin import Speller  # noqa: E402
 
 HAND = """\
 1 南路 South Road
@@ -38,10 +34,10 @@ READINGS = {"长": ["chang"], "沙": ["sha"], "湖": ["hu"], "南": ["nan"], "�
 
 
 def generate(divisions, villages=(), hand=HAND):
-    entries, faults = make_key_table.parse(hand, include=False)
+    entries, faults = keywords.parse(hand, include=False)
     assert not faults, faults
-    speller = tool.Speller(READINGS, {name: hint for _, name, hint in divisions})
-    generator = tool.Generator(divisions, list(villages), entries, speller)
+    speller = Speller(READINGS, {name: hint for _, name, hint in divisions})
+    generator = place_lines.Generator(divisions, list(villages), entries, speller)
     generator.towns()
     generator.roads([(place + "路", "") for place in sorted(generator.place_names)])
     bare = generator.bare()
@@ -124,18 +120,20 @@ class ChoosesTheLinesOfTheList(unittest.TestCase):
 
     def test_the_model_of_a_piece_joins_a_one_character_name_as_kind_7(self):
         hand = HAND.replace("1 南路 South Road", "7 南路 South Road") + "7 村 Village\n"
-        entries, _ = make_key_table.parse(hand, include=False)
-        generator = tool.Generator(DIVISIONS, [], entries, tool.Speller(READINGS, {}))
-        by_keyword = {entry.keyword: entry for entry in entries}
-        self.assertEqual(generator.piece("湖", by_keyword["南路"]), "Hunan Road")
-        self.assertEqual(generator.piece("芜湖", by_keyword["南路"]), "Wuhu South Road")
-        self.assertEqual(generator.piece("新", by_keyword["村"]), "Xincun Village")
-        self.assertEqual(generator.piece("", by_keyword["南路"]), "South Road")
+        entries, _ = keywords.parse(hand, include=False)
+        lines = {entry.keyword: entry for entry in entries}
+        speller = Speller(READINGS, {})
+        for before, keyword, part in (("湖", "南路", "Hunan Road"),
+                                      ("芜湖", "南路", "Wuhu South Road"),
+                                      ("新", "村", "Xincun Village"),
+                                      ("", "南路", "South Road")):
+            with self.subTest(before + keyword):
+                self.assertEqual(scan.piece(before, lines[keyword], lines, speller), part)
 
     def test_model_of_the_scan_takes_the_earliest_start_then_the_earlier_line(self):
-        entries, _ = make_key_table.parse("1 南路 South Road\n1 路 Road\n1 湖南路 Hunan Road\n",
-                                          include=False)
-        scanner = tool.Scanner([e for e in entries if not e.keyword.endswith((",", "，"))])
+        entries, _ = keywords.parse("1 南路 South Road\n1 路 Road\n1 湖南路 Hunan Road\n",
+                                    include=False)
+        scanner = scan.Scanner(entries)
         self.assertEqual([(before, entry.keyword) for before, entry in scanner.passes("芜湖南路")],
                          [("芜", "湖南路")])
         self.assertEqual([(before, entry and entry.keyword)

@@ -1,4 +1,4 @@
-// Checks of the shipped pinyin table data/py.txt: what every user's address
+// Checks of the shipped pinyin table data/tables/py.txt: what every user's address
 // is spelled with. The engine's merge rule is tested elsewhere; here the
 // table must give it nothing to swallow.
 

@@ -1,20 +1,21 @@
-"""Checks that make_py_table.py refuses Unihan files of another release
-than the one py.txt was made from, with a message that says which.
+"""Checks that the pinyin table's generator refuses what would ship a wrong
+py.txt: Unihan files of another release than the one py.txt was made from,
+with a message that says which, and corrections whose readings the engine
+would merge.
 
-Usage: py_table_tool_test.py PATH_TO_make_py_table.py
+Usage: py_table_tool_test.py PATH_TO_data/tools
 """
 
 import bz2
-import importlib.util
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-TOOL = sys.argv.pop(1)
-spec = importlib.util.spec_from_file_location("make_py_table", TOOL)
-tool = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(tool)
+sys.path.insert(0, sys.argv.pop(1))
+from addrtables import py_table as tool  # noqa: E402
+
+HERE = Path(__file__).resolve().parent
 
 READING = "U+4E2D\tkMandarin\tzhōng\n"
 
@@ -44,6 +45,13 @@ class ChecksTheUnihanRelease(unittest.TestCase):
                 with self.assertRaises(SystemExit) as refused:
                     self.read(header)
                 self.assertIn(message, str(refused.exception))
+
+
+class RefusesSwallowedReadings(unittest.TestCase):
+    def test_a_correction_whose_readings_contain_one_another_is_refused(self):
+        with self.assertRaises(SystemExit) as refused:
+            tool.build(corrections=HERE / "py_swallowed_corrections.txt")
+        self.assertIn("contain one another", str(refused.exception))
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "wide_text.h"
+#include "window_text.h"
 
 namespace {
 

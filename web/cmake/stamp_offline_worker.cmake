@@ -1,8 +1,9 @@
 # Writes the offline worker: its template with the site's files and a
 # version made of their contents, so that each build of the site that
 # changes a byte is a new version.
-#   cmake -DSITE=<folder> -DTEMPLATE=<offline.js> -DFILES=a,b,... -P this
+#   cmake -DSITE=<folder> -DTEMPLATE=<offline.js> -DFILES=a,b,... -DLAZY_FILES=c,... -P this
 string(REPLACE "," ";" FILES "${FILES}")
+string(REPLACE "," ";" LAZY_FILES "${LAZY_FILES}")
 set(digest "")
 set(quoted "'./'")
 foreach(file IN LISTS FILES)
@@ -10,6 +11,16 @@ foreach(file IN LISTS FILES)
   string(APPEND digest "${file}:${hash};")
   string(APPEND quoted ", '${file}'")
 endforeach()
+set(lazy "")
+foreach(file IN LISTS LAZY_FILES)
+  file(SHA256 "${SITE}/${file}" hash)
+  string(APPEND digest "${file}:${hash};")
+  if(lazy)
+    string(APPEND lazy ", ")
+  endif()
+  string(APPEND lazy "'${file}'")
+endforeach()
+set(SITE_LAZY_FILES "${lazy}")
 string(SHA256 version "${digest}")
 string(SUBSTRING "${version}" 0 16 SITE_VERSION)
 set(SITE_FILES "${quoted}")

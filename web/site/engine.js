@@ -53,6 +53,25 @@
       return this.run(text, '_addr2en_convert_lines');
     }
 
+    // The English of `bytes` (a Uint8Array), as a copy in the same encoding:
+    // UTF-8, or GB18030 with `options.gb18030`. Taken whole as one address
+    // with `options.whole`, else one result line (ended by LF) for each line.
+    // { ok: true, bytes } or { ok: false, message }.
+    convertBytes(bytes, options) {
+      const m = this.module;
+      m._addr2en_text_is_gb18030(options && options.gb18030 ? 1 : 0);
+      try {
+        const at = m._addr2en_input(bytes.length);
+        m.HEAPU8.set(bytes, at);
+        const failed = m[options && options.whole ? '_addr2en_convert' : '_addr2en_convert_lines'](bytes.length);
+        const out = m._addr2en_output();
+        const result = m.HEAPU8.slice(out, out + m._addr2en_output_size());
+        return failed ? { ok: false, message: decoder.decode(result) } : { ok: true, bytes: result };
+      } finally {
+        m._addr2en_text_is_gb18030(0);
+      }
+    }
+
     heapInUse() {
       return this.module._addr2en_heap_in_use();
     }

@@ -22,7 +22,18 @@
       copy: '复制英文地址',
       copied: '已复制。',
       copyFailed: '无法复制，请手动选中后复制。',
-      batchIntro: '每行一个地址，每个地址得到一行结果，顺序不变；空行得到空行。可以粘贴，也可以打开文本或 CSV 文件（UTF-8 或 GBK）。',
+      batchIntro: '每行一个地址，每个地址得到一行结果，顺序不变；空行得到空行。可以粘贴，也可以打开文本文件，或者 CSV、Excel（.xlsx）订单表格。',
+      batchFileHint: '文本文件（UTF-8 或 GBK）每行一个地址。CSV 或 .xlsx 表格：选好地址所在的列，得到同样的文件，地址列后面多一列英文地址，其他内容不变。',
+      orderReading: (name) => `正在读取 ${name}…`,
+      orderCsv: (name, encoding, separator, rows) => `${name}：CSV 表格，${encoding}，${separator}分隔，${rows} 行。`,
+      orderXlsx: (name, sheet, rows) => `${name}：Excel 表格，转换第一个工作表“${sheet}”，${rows} 行。`,
+      separators: { ',': '逗号', tab: '制表符', ';': '分号' },
+      orderHeader: '第一行是标题',
+      orderColumns: '地址所在的列（可选几列，按列的顺序连在一起）：',
+      orderColumn: (label, header) => (header ? `${label} 列：${header}` : `${label} 列`),
+      orderPreview: (shown, total) => `前 ${shown} 行，共 ${total} 行`,
+      orderNoColumn: '请先选择地址所在的列。',
+      orderDone: (rows, seconds, name) => `完成：${rows} 行，用时 ${seconds} 秒。按“下载结果”得到 ${name}。`,
       batchInputLabel: '地址（每行一个）：',
       batchFileLabel: '或者打开文件：',
       batchConvert: '全部转换',
@@ -48,6 +59,7 @@
       helpPage1: '转换在你的浏览器里完成：地址不会发送到任何服务器。',
       helpPage2: '链接里 # 后面的地址会在页面打开时立即转换，例如 index.html#中国北京市海淀区。',
       helpPage3: '结果和桌面版、命令行版逐字节相同。',
+      helpPage4: '订单表格（CSV 或 .xlsx）也只在你的设备上读取和写回：得到的文件在地址列后面多一列 English address，其他内容不变。',
       copyright: '版权所有 © 墨鸥工具',
       ok: '确定',
       switchTo: 'English',
@@ -72,7 +84,18 @@
       copy: 'Copy the English address',
       copied: 'Copied.',
       copyFailed: 'Could not copy; select the text and copy it by hand.',
-      batchIntro: 'One address per line; each gets one result line, in order, and an empty line gives an empty line. Paste them, or open a text or CSV file (UTF-8 or GBK).',
+      batchIntro: 'One address per line; each gets one result line, in order, and an empty line gives an empty line. Paste them, or open a text file, or an order table in CSV or Excel (.xlsx).',
+      batchFileHint: 'A text file (UTF-8 or GBK) holds one address per line. A CSV or .xlsx table: choose the address column(s) and get the same file back with an English address column after them, everything else unchanged.',
+      orderReading: (name) => `Reading ${name}…`,
+      orderCsv: (name, encoding, separator, rows) => `${name}: CSV table, ${encoding}, ${separator}-separated, ${rows} rows.`,
+      orderXlsx: (name, sheet, rows) => `${name}: Excel table; its first sheet, “${sheet}”, is converted; ${rows} rows.`,
+      separators: { ',': 'comma', tab: 'tab', ';': 'semicolon' },
+      orderHeader: 'The first row holds the headers',
+      orderColumns: 'Columns that hold the address (several are joined in column order):',
+      orderColumn: (label, header) => (header ? `Column ${label}: ${header}` : `Column ${label}`),
+      orderPreview: (shown, total) => `The first ${shown} of ${total} rows`,
+      orderNoColumn: 'Choose the column or columns that hold the address first.',
+      orderDone: (rows, seconds, name) => `Done: ${rows} rows in ${seconds} s. Download the results to get ${name}.`,
       batchInputLabel: 'Addresses (one per line):',
       batchFileLabel: 'Or open a file:',
       batchConvert: 'Convert all',
@@ -98,6 +121,7 @@
       helpPage1: 'The conversion runs in your browser: no address is sent to any server.',
       helpPage2: 'An address after # in the link is converted as soon as the page opens, e.g. index.html#中国北京市海淀区.',
       helpPage3: 'Results are byte for byte those of the desktop and command-line tools.',
+      helpPage4: 'Order tables (CSV or .xlsx) are read and written back on your device too: the file you get has an English address column after the address column(s), everything else unchanged.',
       copyright: 'Copyright © 墨鸥工具',
       ok: 'OK',
       switchTo: '中文',
@@ -133,6 +157,7 @@
     $('help-english').hidden = language !== 'en';
     showStatus(status.key, status.extra);
     showTablesStatus();
+    if (order) showOrder();
   }
 
   function showStatus(key, extra = '') {
@@ -235,6 +260,12 @@
       case 'table-set':
         showTablesStatus();
         break;
+      case 'table-opened':
+        if (message.id === orderOpening) openedOrder(message);
+        break;
+      case 'table-done':
+        if (currentBatch && message.id === currentBatch.id) finishOrder(message);
+        break;
     }
   };
 
@@ -325,6 +356,7 @@
   let batchResult = '';
   let batchFile = null; // the file opened: {name, text}, converted in place of the box
   let batchResultName = ''; // the file the results shown came from
+  let batchDownload = null; // an order file's result: {file (a Blob), name}
 
   // A file's text: UTF-8 when it is that (a byte-order mark is dropped),
   // otherwise GBK/GB18030, as Chinese spreadsheets save it.
@@ -336,22 +368,134 @@
     }
   }
 
+  // An order file: a CSV or .xlsx table, read in the worker. `order` is
+  // the open one: {info (OrderFile.describe), columns, header, result}.
+  let order = null;
+  let orderOpening = 0; // the id of the file being read
+  const isOrderFile = (name) => /\.(csv|tsv|xlsx|xlsm|xls)$/i.test(name);
+
   $('batch-file').addEventListener('change', async () => {
     const file = $('batch-file').files[0];
     if (!file) return;
-    const decoded = decodeFile(new Uint8Array(await file.arrayBuffer()));
-    batchFile = { name: file.name, text: decoded.value };
+    const bytes = new Uint8Array(await file.arrayBuffer());
     $('batch-input').value = '';
+    if (isOrderFile(file.name)) {
+      batchFile = null;
+      orderOpening = nextId++;
+      $('batch-status').textContent = text('orderReading', file.name);
+      worker.postMessage({ type: 'open-table', id: orderOpening, name: file.name, bytes }, [bytes.buffer]);
+      return;
+    }
+    closeOrder();
+    const decoded = decodeFile(bytes);
+    batchFile = { name: file.name, text: decoded.value };
     const lines = decoded.value.split('\n').length - (decoded.value.endsWith('\n') ? 1 : 0);
     $('batch-status').textContent = text('fileRead', file.name, decoded.encoding, lines);
     $('batch-input').placeholder = $('batch-status').textContent;
   });
   $('batch-input').addEventListener('input', () => {
-    if (!batchFile) return;
+    if (!batchFile && !order) return;
     batchFile = null;
+    closeOrder();
     $('batch-file').value = '';
     $('batch-input').placeholder = '';
     $('batch-status').textContent = text('typedLines');
+  });
+
+  function openedOrder(message) {
+    orderOpening = 0;
+    if (!message.ok) {
+      closeOrder();
+      $('batch-file').value = '';
+      $('batch-status').textContent = '';
+      showError(message.message);
+      return;
+    }
+    const info = message.table;
+    order = { info, columns: new Set(info.suggested), header: info.header, result: null };
+    $('batch-input').placeholder = '';
+    $('order-header').checked = info.header;
+    showOrder();
+    $('batch-status').textContent = $('order-summary').textContent;
+  }
+
+  function closeOrder() {
+    order = null;
+    $('order-view').hidden = true;
+    $('lines-output').hidden = false;
+  }
+
+  // The open order file: what it is, its columns to choose from, and its
+  // first rows, with the English column once converted.
+  function showOrder() {
+    const { info, result } = order;
+    $('order-view').hidden = false;
+    $('lines-output').hidden = true;
+    $('order-summary').textContent =
+      info.kind === 'xlsx'
+        ? text('orderXlsx', info.name, info.sheet, info.rows)
+        : text('orderCsv', info.name, info.encoding, text('separators')[info.separator], info.rows);
+    const headers = order.header && info.preview.length ? info.preview[0] : [];
+    const list = $('order-columns');
+    list.textContent = '';
+    info.columns.forEach((label, column) => {
+      const item = document.createElement('label');
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.checked = order.columns.has(column);
+      box.addEventListener('change', () => {
+        if (box.checked) order.columns.add(column);
+        else order.columns.delete(column);
+        order.result = null;
+        showOrder();
+        list.querySelectorAll('input')[column].focus();
+      });
+      item.append(box, document.createTextNode(text('orderColumn', label, headers[column] || '')));
+      list.appendChild(item);
+    });
+
+    const chosen = Array.from(order.columns).sort((a, b) => a - b);
+    const after = chosen.length ? chosen[chosen.length - 1] : -1;
+    const withEnglish = (cells, english) => (result && after >= 0 ? [...cells.slice(0, after + 1), ...Array(Math.max(0, after + 1 - cells.length)).fill(''), english, ...cells.slice(after + 1)] : cells);
+    const kinds = (count) =>
+      Array.from({ length: count }, (_, i) => {
+        if (result && i === after + 1) return 'added';
+        const original = result && i > after ? i - 1 : i;
+        return order.columns.has(original) ? 'address' : '';
+      });
+    const row = (cells, tag) => {
+      const tr = document.createElement('tr');
+      kinds(cells.length).forEach((kind, i) => {
+        const cell = document.createElement(tag);
+        if (tag === 'th') cell.scope = 'col';
+        if (kind) cell.className = kind;
+        cell.textContent = cells[i];
+        tr.appendChild(cell);
+      });
+      return tr;
+    };
+    const width = info.columns.length;
+    const pad = (cells) => [...cells, ...Array(Math.max(0, width - cells.length)).fill('')];
+    const head = $('order-preview').tHead;
+    const body = $('order-preview').tBodies[0];
+    head.textContent = '';
+    body.textContent = '';
+    head.appendChild(row(withEnglish(pad(info.columns.slice()), 'EN'), 'th'));
+    info.preview.forEach((cells, i) => {
+      const english = result ? result.english[i] : '';
+      const tr = body.appendChild(row(withEnglish(pad(cells), english), 'td'));
+      if (i === 0 && order.header) tr.className = 'headers';
+    });
+    $('order-preview-caption').textContent = text('orderPreview', info.preview.length, info.rows);
+  }
+
+  const orderChoice = (o) => JSON.stringify([Array.from(o.columns).sort((a, b) => a - b), o.header]);
+
+  $('order-header').addEventListener('change', () => {
+    if (!order) return;
+    order.header = $('order-header').checked;
+    order.result = null;
+    showOrder();
   });
 
   function showProgress(done, total) {
@@ -363,6 +507,10 @@
 
   function startBatch() {
     if (!ready) return;
+    if (order && !order.columns.size) {
+      showError(text('orderNoColumn'));
+      return;
+    }
     const id = nextId++;
     currentBatch = { id, started: performance.now() };
     $('batch-convert').disabled = true;
@@ -371,6 +519,12 @@
     $('batch-download').disabled = true;
     $('batch-copy').disabled = true;
     currentBatch.fileName = batchFile ? batchFile.name : '';
+    if (order) {
+      currentBatch.order = order;
+      currentBatch.choice = orderChoice(order);
+      worker.postMessage({ type: 'convert-table', id, columns: Array.from(order.columns), header: order.header });
+      return;
+    }
     worker.postMessage({ type: 'batch', id, text: batchFile ? batchFile.text : $('batch-input').value });
   }
 
@@ -393,6 +547,7 @@
     }
     batchResult = message.text;
     batchResultName = fileName;
+    batchDownload = null;
     let shown = batchResult;
     $('batch-more').hidden = true;
     if (message.lines > SHOWN_LINES) {
@@ -409,14 +564,38 @@
     window.addr2enBatchSeconds = Number(seconds);
   }
 
+  // The order file converted: the same kind of file to download, and its
+  // English column on the page.
+  function finishOrder(message) {
+    const seconds = ((performance.now() - currentBatch.started) / 1000).toFixed(2);
+    const converted = currentBatch.order;
+    const convertedChoice = currentBatch.choice;
+    if (!message.ok) {
+      endBatch();
+      $('batch-status').textContent = text('batchFailed');
+      showError(message.message);
+      return;
+    }
+    batchResult = message.text;
+    batchDownload = { file: message.file, name: message.name };
+    endBatch();
+    // The new column is shown unless the choice changed meanwhile.
+    if (order === converted && orderChoice(order) === convertedChoice) {
+      order.result = { english: message.preview };
+      showOrder();
+    }
+    $('batch-status').textContent = text('orderDone', message.rows, seconds, message.name);
+    window.addr2enBatchSeconds = Number(seconds);
+  }
+
   $('batch-convert').addEventListener('click', startBatch);
   $('batch-cancel').addEventListener('click', () => {
     if (currentBatch) worker.postMessage({ type: 'cancel', id: currentBatch.id });
   });
   $('batch-download').addEventListener('click', () => {
-    const name = batchResultName ? batchResultName.replace(/\.[^.]*$/, '') + '-en.txt' : 'addresses-en.txt';
+    const name = batchDownload ? batchDownload.name : batchResultName ? batchResultName.replace(/\.[^.]*$/, '') + '-en.txt' : 'addresses-en.txt';
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([batchResult], { type: 'text/plain;charset=utf-8' }));
+    link.href = URL.createObjectURL(batchDownload ? batchDownload.file : new Blob([batchResult], { type: 'text/plain;charset=utf-8' }));
     link.download = name;
     document.body.appendChild(link);
     link.click();

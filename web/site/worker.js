@@ -3,6 +3,8 @@
 //
 // Messages in:  {type: 'convert', id, text}
 //               {type: 'batch', id, text}            one address per line
+//               {type: 'open-table', id, name, bytes} a CSV or .xlsx order file
+//               {type: 'convert-table', id, columns, header}  the file opened last
 //               {type: 'cancel', id}                 stops a batch
 //               {type: 'table', name, bytes}         the user's own table
 //               {type: 'shipped-tables'}             back to the shipped ones
@@ -10,6 +12,10 @@
 //               {type: 'converted', id, ok, text | message, took}  took: ms in the engine
 //               {type: 'progress', id, done, total}  lines done so far
 //               {type: 'batch-done', id, ok, text | message, lines}
+//               {type: 'table-opened', id, ok, table | message}  table: OrderFile.describe
+//               {type: 'table-done', id, ok, file, name, preview, text, rows | message}
+//                 file: a Blob; preview: the new column's first rows;
+//                 text: the new column below the headers, a line each
 //               {type: 'cancelled', id}
 //               {type: 'table-set', name}
 'use strict';
@@ -25,7 +31,10 @@ const LINES_PER_CHUNK = 500;
 let engine = null;
 const shipped = {};
 const queue = []; // messages that arrived before the engine was ready
-let batch = null; // the batch under way: {id, lines, next, results, cancelled}
+let batch = null; // the batch under way: {id, lines, next, results, cancelled} or {id, job, table, cancelled}
+let table = null; // the order file opened last (OrderFile)
+// Rows of an opened file the page shows.
+const PREVIEW_ROWS = 8;
 const tablesAfterBatch = []; // table changes held back until the batch ends
 
 async function fetchBytes(name) {
@@ -115,6 +124,55 @@ function runBatchChunk(current) {
   afterBatch();
 }
 
+// The order files' code, and for an .xlsx file its ZIP library, load only
+// when such a file is opened: the page's first load stays small.
+function openTable(message) {
+  try {
+    if (!self.OrderFile) importScripts('order-file.js');
+    const bytes = new Uint8Array(message.bytes);
+    if (bytes[0] === 0x50 && bytes[1] === 0x4b && !self.OrderXlsx) importScripts('fflate.js', 'order-xlsx.js');
+    table = OrderFile.open(message.name, bytes);
+    postMessage({ type: 'table-opened', id: message.id, ok: true, table: OrderFile.describe(table, PREVIEW_ROWS) });
+  } catch (failure) {
+    table = null;
+    postMessage({ type: 'table-opened', id: message.id, ok: false, message: failure.message || String(failure) });
+  }
+}
+
+function runTableChunk(current) {
+  if (current !== batch || current.cancelled) {
+    if (current === batch) {
+      batch = null;
+      afterBatch();
+    }
+    postMessage({ type: 'cancelled', id: current.id });
+    return;
+  }
+  const problem = current.job.step(engine, LINES_PER_CHUNK);
+  const total = current.job.total;
+  if (problem === null) postMessage({ type: 'progress', id: current.id, done: current.job.next(), total });
+  if (problem === null && !current.job.finished()) {
+    setTimeout(runTableChunk, 0, current);
+    return;
+  }
+  batch = null;
+  if (problem !== null) {
+    postMessage({ type: 'batch-done', id: current.id, ok: false, message: problem });
+  } else {
+    const decoder = new TextDecoder(current.table.gb18030 ? 'gb18030' : 'utf-8');
+    const english = current.job.english.map((bytes) => (bytes ? decoder.decode(bytes) : ''));
+    // One string crosses to the page's thread far quicker than many.
+    const text = english.slice(current.header ? 1 : 0).join('\n') + '\n';
+    try {
+      const file = current.job.file();
+      postMessage({ type: 'table-done', id: current.id, ok: true, file, name: current.table.outputName, preview: english.slice(0, PREVIEW_ROWS), text, rows: total });
+    } catch (failure) {
+      postMessage({ type: 'table-done', id: current.id, ok: false, message: failure.message || String(failure) });
+    }
+  }
+  afterBatch();
+}
+
 function afterBatch() {
   while (tablesAfterBatch.length && !batch) applyTable(tablesAfterBatch.shift());
 }
@@ -132,6 +190,23 @@ function handle(message) {
       batch = { id: message.id, lines, next: 0, results: [], cancelled: false };
       postMessage({ type: 'progress', id: message.id, done: 0, total: lines.length });
       setTimeout(runBatchChunk, 0, batch);
+      break;
+    }
+    case 'open-table':
+      openTable(message);
+      break;
+    case 'convert-table': {
+      if (!table) break;
+      let job;
+      try {
+        job = OrderFile.job(table, message.columns, message.header);
+      } catch (failure) {
+        postMessage({ type: 'batch-done', id: message.id, ok: false, message: failure.message });
+        break;
+      }
+      batch = { id: message.id, job, table, header: message.header, cancelled: false };
+      postMessage({ type: 'progress', id: message.id, done: job.next(), total: job.total });
+      setTimeout(runTableChunk, 0, batch);
       break;
     }
     case 'cancel':

@@ -72,6 +72,10 @@ std::string input;
 std::string output;
 std::string engineIn;
 std::string engineOut;
+// Whether the text crossing the boundary is already the engine's own bytes
+// (GB18030), as a GBK file's fields are: they then go in and come out as
+// they are, as `addr2en --encoding gbk` reads and writes them.
+bool textIsGb18030 = false;
 
 // The message of a failure as the desktop's error box shows it: a byte the
 // table holds is shown as the character it is, and a closing period is
@@ -114,6 +118,10 @@ int Run(Convert&& convert) noexcept {
 
 // One address in the page's text, its English appended to `output`.
 void ConvertOne(addr2en::Converter& converter, std::string_view address) {
+  if (textIsGb18030) {
+    converter.Append(address, output);
+    return;
+  }
   engineIn.clear();
   addr2en::web::AppendEngineBytes(address, engineIn);
   engineOut.clear();
@@ -156,6 +164,10 @@ EMSCRIPTEN_KEEPALIVE int addr2en_convert_lines(std::size_t size) {
     }
   });
 }
+
+// Makes the text of the conversions from now on GB18030 bytes (`yes` not 0)
+// or UTF-8 (0, as at the start). A failure's message stays UTF-8.
+EMSCRIPTEN_KEEPALIVE void addr2en_text_is_gb18030(int yes) { textIsGb18030 = yes != 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* addr2en_output() { return output.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t addr2en_output_size() { return output.size(); }

@@ -72,6 +72,72 @@ function runCliWithTables(tables, args, input) {
   }
 }
 
+// Debian's python, with its openpyxl: the independent reader of the .xlsx
+// files the page writes (a python from elsewhere may lack the module).
+const python = process.env.ADDR2EN_PYTHON || '/usr/bin/python3';
+const xlsxTool = path.join(__dirname, 'xlsx_tool.py');
+
+// Writes the tests' order workbook to `file`.
+function makeOrderWorkbook(file) {
+  execFileSync(python, [xlsxTool, 'make', file]);
+}
+
+// What openpyxl reads of the workbook `file` (see xlsx_tool.py).
+function readWorkbook(file) {
+  return JSON.parse(execFileSync(python, [xlsxTool, 'dump', file], { maxBuffer: 1 << 28 }).toString());
+}
+
+// The English addr2en gives for one address of an order file: a line, or
+// with a line break inside, the address taken whole.
+function englishOfAddress(address) {
+  const whole = /[\r\n]/.test(address);
+  const answer = runCli(whole ? ['--whole'] : [], Buffer.from(whole ? address : address + '\n'));
+  if (answer.status !== 0) throw new Error(answer.stderr);
+  return whole ? answer.stdout.toString() : answer.stdout.toString().replace(/\n$/, '');
+}
+
+// The address of an order row: the fields in order, one equal to the one
+// before it taken once.
+const joinedAddress = (fields) => fields.filter((field, i) => i === 0 || field !== fields[i - 1]).join('');
+
+// The order workbook of makeOrderWorkbook as openpyxl should read it after
+// the page converted columns D to G: a column H inserted with the English,
+// every cell, width, range and reference at H or right of it one column
+// further, the rest as it was. `before` is what openpyxl read of the
+// workbook the page was given.
+function expectedOrderWorkbook(before) {
+  const letters = (index) => String.fromCharCode(65 + index);
+  const moved = (ref) => ref.replace(/([A-Z])(\d+)/g, (m, column, row) => (column >= 'H' ? letters(column.charCodeAt(0) - 64) : column) + row);
+  const expected = JSON.parse(JSON.stringify(before));
+  const orders = expected.sheets[0];
+  const cells = {};
+  for (const [ref, cell] of Object.entries(orders.cells)) cells[moved(ref)] = cell;
+  const rows = Object.keys(orders.cells).filter((ref) => /^D\d+$/.test(ref)).map((ref) => Number(ref.slice(1)));
+  for (const row of rows) {
+    const address = row === 1 ? 'English address' : englishOfAddress(joinedAddress(['D', 'E', 'F', 'G'].map((c) => orders.cells[c + row].value)));
+    cells['H' + row] = Object.assign({}, orders.cells['G' + row], { value: address, comment: null });
+  }
+  // Formulas, by hand: the references to columns H and right of them.
+  Object.assign(cells.K2, { value: '=J2*2' });
+  Object.assign(cells.K3, { value: '=J3*2' });
+  Object.assign(cells.K4, { value: '=J4*2' });
+  Object.assign(cells.K5, { value: '=J5*2' });
+  Object.assign(cells.I7, { value: '=SUM(J2:J5)' });
+  orders.cells = cells;
+  orders.widths = { G: 36, H: 36, I: 14, J: 11 };
+  const table = orders.tables.OrderTable;
+  table.ref = 'A1:K5';
+  table.columns.splice(7, 0, 'English address');
+  table.filtered = [8];
+  orders.validations = ['J2:J5 0'];
+  orders.conditional = ['J2:J5'];
+  const summary = expected.sheets[1];
+  summary.cells.B1.value = '=SUM(Orders!J2:J5)';
+  summary.cells.B2.value = "='Orders'!I2";
+  expected.names.Amounts = 'Orders!$J$2:$J$5';
+  return expected;
+}
+
 // A small, seeded random source, so a failing case can be made again.
 function seededRandom(seed) {
   let state = seed >>> 0;
@@ -146,4 +212,5 @@ function serveSite() {
 module.exports = {
   repo, site, cli, devSet, devAddresses, shippedKey, shippedPy,
   newEngine, serveSite, runCli, runCliWithTables, gbk, generatedAddresses,
+  makeOrderWorkbook, readWorkbook, expectedOrderWorkbook, englishOfAddress, joinedAddress,
 };

@@ -39,6 +39,11 @@ struct PassTrace {
   // The engine's function that made the parts (ComposeTermAfter, CarriesName,
   // SpellRest, ...; engine/README.md says where each lives).
   std::string rule;
+  // The first line whose keyword came first but did not count where it
+  // stood (a designator with nothing in front, a number's designator with no
+  // number), from 0, and its text; kNoLine: none was passed over.
+  std::size_t passedOver = kNoLine;
+  std::string passedOverText;
 };
 
 struct ConversionTrace {
