@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addr2en/converter.h"
@@ -30,6 +31,23 @@ class SmallTables {
         pyLines_(reference::SplitLines(Join(pinyin))),
         tables_(py_, key_),
         converter_(tables_) {}
+
+  // The rule of each pass as --explain names it, ", " between, with the
+  // line passed over (from 1) where there was one: "ComposeTermAfter (over 2)".
+  std::string Rules(const std::string& address) {
+    ConversionTrace trace;
+    std::string english;
+    converter_.Append(Gbk(address), english, &trace);
+    std::string rules;
+    for (const PassTrace& pass : trace.passes) {
+      if (!rules.empty()) rules += ", ";
+      rules += pass.rule;
+      if (pass.passedOver != PassTrace::kNoLine) {
+        rules += " (over " + std::to_string(pass.passedOver + 1) + ")";
+      }
+    }
+    return rules;
+  }
 
   void Expect(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
@@ -173,6 +191,26 @@ TEST(KeywordKinds, ANumberGluedToANameIsAPartOfItsOwn) {
       {"黄浦-3", "Huangpu-3"},                        // only right after a Chinese character
       {"abc 12B08", "Abc 12B08"},
   });
+}
+
+TEST(KeywordKinds, EachPassNamesTheRuleThatMadeItAndTheLinePassedOver) {
+  SmallTables tables(
+      {"3上海 Shanghai", "1区 District", "1路 Road", "4号 No.", "9房 Room", "8村镇 Town",
+       "1镇 Town", "1中关村大街 Zhongguancun Street", "7南路 South Road", "1巷 Lane"},
+      kPinyin);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"区北路", "ComposeTermAfter (over 2)"},
+      {"房山区902房", "ComposeTermAfter (over 5), ComposeAfterNumber"},
+      {"号", "SpellRest (over 4)"},
+      {"中关村大街", "ComposeTermAlone"},
+      {"上海巷", "CarriesName, ComposeTermAfter"},
+      {"上海 巷5号", "ComposeName, ComposeNumbered (over 10)"},
+      {"宏村镇", "ComposeNameEnding"},
+      {"上南路", "ComposeJoinedName"},
+      {"颐堤港12B08", "SplitGluedNumber"},
+      {"颐堤港", "SpellRest"},
+  };
+  for (const auto& [address, rules] : cases) EXPECT_EQ(tables.Rules(address), rules) << address;
 }
 
 TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
