@@ -19,12 +19,13 @@ bool EndsGlued(std::string_view text) noexcept {
   const auto last = static_cast<unsigned char>(text.back());
   if (IsTrimByte(last) || last == ',') return false;
   if (text.size() < 2) return true;
+  const std::string_view tail = text.substr(text.size() - 2);
+  if (tail != kIdeographicBlank && tail != kFullWidthComma) return true;
   // A two-byte tail is one character only where characters end there; the
   // walk from the front tells.
   std::size_t at = 0;
   while (at + CharLengthAt(text, at) < text.size()) at += CharLengthAt(text, at);
-  const std::string_view tail = text.substr(text.size() - 2);
-  return !(at == text.size() - 2 && (tail == kIdeographicBlank || tail == kFullWidthComma));
+  return at != text.size() - 2;
 }
 
 // Where a number of digits (ASCII or full-width, letters and hyphens
