@@ -15,7 +15,9 @@ namespace addr2en::detail {
 struct PassContext {
   const KeywordTable& keywords;
   const Pass& pass;
-  const Pass* next;                // the pass after it, when a rule needs it and there is one
+  // The pass after it as it is cut when this one carries its name into it
+  // (Cutter::Peek), when a rule needs it and there is one.
+  const Pass* next;
   const KeywordLine* carriedName;  // the name the pass before carried into this one, if any
   bool afterNumber;                // a pass before was won by a number's designator (kind 4 or 9)
   bool carriesName = false;        // CarriesName: this pass's name begins the next pass's
