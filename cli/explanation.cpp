@@ -57,17 +57,26 @@ std::string DescribeConversion(std::string_view address, const ConversionTrace& 
   std::string out = "address: ";
   AppendQuoted(address, out);
   out += '\n';
-  if (!trace.postcode.empty()) out += "postcode: " + trace.postcode + " (taken off the end)\n";
+  if (!trace.postcode.empty()) {
+    out += "postcode: " + trace.postcode + " (taken off the end, placed " +
+           trace.postcodePlacement + " by PlacePostcode)\n";
+  }
   for (std::size_t k = 0; k < trace.passes.size(); ++k) {
     const PassTrace& pass = trace.passes[k];
     out += "pass " + std::to_string(k + 1) + ": ";
     if (pass.line == PassTrace::kNoLine) {
-      out += "no keyword, all that is left is spelled out\n  text:   ";
+      out += "no keyword, all that is left is spelled out\n  rule:   " + pass.rule + '\n';
     } else {
       out += "line " + std::to_string(pass.line + 1) + " ";
       AppendQuoted(pass.lineText, out);
-      out += "\n  before: ";
+      out += "\n  rule:   " + pass.rule + '\n';
     }
+    if (pass.passedOver != PassTrace::kNoLine) {
+      out += "  passed over: line " + std::to_string(pass.passedOver + 1) + " ";
+      AppendQuoted(pass.passedOverText, out);
+      out += '\n';
+    }
+    out += pass.line == PassTrace::kNoLine ? "  text:   " : "  before: ";
     AppendQuoted(pass.before, out);
     out += '\n';
     AppendParts(pass.parts, out);

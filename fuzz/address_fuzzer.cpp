@@ -13,6 +13,7 @@
 #include "address_converter.h"
 #include "fuzz_input.h"
 #include "keyword_table.h"
+#include "lazy_pinyin_table.h"
 #include "line_list.h"
 #include "outcome.h"
 #include "pinyin_table.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace addr2en;
+using namespace addr2en::detail;
 using fuzz::Capture;
 using fuzz::Check;
 using fuzz::ExpectSame;

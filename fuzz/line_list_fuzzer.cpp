@@ -12,7 +12,7 @@
 
 namespace {
 
-using addr2en::LineList;
+using addr2en::detail::LineList;
 using addr2en::fuzz::Check;
 
 // Length of the line break at `pos` of `text`, 0 when there is none.

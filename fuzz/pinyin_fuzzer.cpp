@@ -18,6 +18,7 @@
 namespace {
 
 using namespace addr2en;
+using namespace addr2en::detail;
 using fuzz::Check;
 
 // What the lines of `lines` give the character lead/trail, scanning every

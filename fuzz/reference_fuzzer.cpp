@@ -18,6 +18,7 @@
 namespace {
 
 using namespace addr2en;
+using namespace addr2en::detail;
 
 // The model names no path in its file-open failure, so only the kind of
 // such a failure is compared.

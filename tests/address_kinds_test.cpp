@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addr2en/converter.h"
@@ -30,6 +31,23 @@ class SmallTables {
         pyLines_(reference::SplitLines(Join(pinyin))),
         tables_(py_, key_),
         converter_(tables_) {}
+
+  // The rule of each pass as --explain names it, ", " between, with the
+  // line passed over (from 1) where there was one: "ComposeTermAfter (over 2)".
+  std::string Rules(const std::string& address) {
+    ConversionTrace trace;
+    std::string english;
+    converter_.Append(Gbk(address), english, &trace);
+    std::string rules;
+    for (const PassTrace& pass : trace.passes) {
+      if (!rules.empty()) rules += ", ";
+      rules += pass.rule;
+      if (pass.passedOver != PassTrace::kNoLine) {
+        rules += " (over " + std::to_string(pass.passedOver + 1) + ")";
+      }
+    }
+    return rules;
+  }
 
   void Expect(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
@@ -175,6 +193,26 @@ TEST(KeywordKinds, ANumberGluedToANameIsAPartOfItsOwn) {
   });
 }
 
+TEST(KeywordKinds, EachPassNamesTheRuleThatMadeItAndTheLinePassedOver) {
+  SmallTables tables(
+      {"3上海 Shanghai", "1区 District", "1路 Road", "4号 No.", "9房 Room", "8村镇 Town",
+       "1镇 Town", "1中关村大街 Zhongguancun Street", "7南路 South Road", "1巷 Lane"},
+      kPinyin);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"区北路", "ComposeTermAfter (over 2)"},
+      {"房山区902房", "ComposeTermAfter (over 5), ComposeAfterNumber"},
+      {"号", "SpellRest (over 4)"},
+      {"中关村大街", "ComposeTermAlone"},
+      {"上海巷", "CarriesName, ComposeTermAfter"},
+      {"上海 巷5号", "ComposeName, ComposeNumbered (over 10)"},
+      {"宏村镇", "ComposeNameEnding"},
+      {"上南路", "ComposeJoinedName"},
+      {"颐堤港12B08", "SplitGluedNumber"},
+      {"颐堤港", "SpellRest"},
+  };
+  for (const auto& [address, rules] : cases) EXPECT_EQ(tables.Rules(address), rules) << address;
+}
+
 TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
   SmallTables tables({"1区 District", "1路 Road", "1大街 Street", "7南路 South Road",
                       "7九路 9th Road", "7二路 2nd Road", "7东一大街 East 1st Street",
@@ -236,6 +274,20 @@ TEST(KeywordKinds, ANameBeginsTheStreetOrBuildingItRunsOnInto) {
       {"西安九路5号", "No. 5,Xi'an 9th Road"},
       {"上海中心", "Shanghai Center"},
       {"上海 南路", "South Road,Shanghai"},  // not glued
+  });
+}
+
+TEST(KeywordKinds, ANameIsCarriedOnlyIntoThePassThatFollowsIt) {
+  // A keyword of one byte counts only before the last byte of what is left,
+  // and blanks and commas typed at the end leave with the first cut: the name
+  // is judged by the pass that follows it, so it is never lost.
+  SmallTables tables({"3上海 Shanghai", "7E East Road"}, kPinyin);
+  tables.Expect({
+      {"上海E", "E,Shanghai"},
+      {"上海E,", "E,Shanghai"},
+      {"上海E \r\n", "E,Shanghai"},
+      {"上海E1", "1,Shanghai East Road"},
+      {"上海E1, ", "1,Shanghai East Road"},
   });
 }
 

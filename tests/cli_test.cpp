@@ -135,20 +135,25 @@ TEST_F(Cli, UsageErrorsExitWithStatusTwo) {
 
 TEST_F(Cli, ExplainShowsEveryPassWithItsLineAndParts) {
   const std::string key =
-      dir_.Write("kinds.txt", Gbk("1区 District\r\n4号 No.\r\n3北京 Beijing\r\n0, \r\n"));
+      dir_.Write("kinds.txt", Gbk("1区 District\r\n4号 No.\r\n3北京 Beijing\r\n0, \r\n"
+                                  "1园 Garden\r\n3丽景 Lijing\r\n"));
   const std::string block =
       "address: \"张三 北京海淀区,西康路1号 邮编：100872\"\n"
-      "postcode: 100872 (taken off the end)\n"
+      "postcode: 100872 (taken off the end, placed after the first term part by PlacePostcode)\n"
       "pass 1: line 3 \"3北京 Beijing\"\n"
+      "  rule:   ComposeName\n"
       "  before: \"张三 \"\n"
       "  parts:  \"Beijing\", \"张三\"\n"
       "pass 2: line 1 \"1区 District\"\n"
+      "  rule:   ComposeTermAfter\n"
       "  before: \"海淀\"\n"
       "  parts:  \"Haidian District\"\n"
       "pass 3: line 4 \"0, \"\n"
+      "  rule:   ComposeReplace\n"
       "  before: \"\"\n"
       "  parts:  \"\"\n"
       "pass 4: line 2 \"4号 No.\"\n"
+      "  rule:   ComposeNumbered\n"
       "  before: \"西康路1\"\n"
       "  parts:  \"No. 1\", \"西康路\"\n"
       "result: \"No. 1,西康路,Haidian District,Beijing,100872,张三\"\n"
@@ -170,9 +175,24 @@ TEST_F(Cli, ExplainShowsEveryPassWithItsLineAndParts) {
   EXPECT_EQ(whole.out,
             "address: \"青松\\r\\n\\t\"\n"
             "pass 1: no keyword, all that is left is spelled out\n"
+            "  rule:   SpellRest\n"
             "  text:   \"青松\\r\\n\\t\"\n"
             "  parts:  \"Qingsong\\r\\n\\t\"\n"
             "result: \"Qingsong\\r\\n\\t\"\n\n");
+
+  // A name carried into the next pass makes no part of its own; that pass
+  // reads it as part of the text before its keyword.
+  const RunResult carried = Addr2en({"--key", key, "--explain", "西康路1号丽景青松园"});
+  EXPECT_NE(carried.out.find("pass 2: line 6 \"3丽景 Lijing\"\n"
+                             "  rule:   CarriesName\n"
+                             "  before: \"\"\n"
+                             "  parts:  (none)\n"
+                             "pass 3: line 5 \"1园 Garden\"\n"
+                             "  rule:   ComposeTermAfter\n"
+                             "  before: \"丽景青松\"\n"
+                             "  parts:  \"Lijing Qingsong Garden\"\n"),
+            std::string::npos)
+      << carried.out;
 
   // A failure writes no block.
   const std::string malformed = dir_.Write("bad.txt", Gbk("1区 District\r\n区 District\r\n"));

@@ -13,6 +13,8 @@
 namespace addr2en {
 namespace {
 
+using namespace detail;  // the engine's internals under test
+
 using namespace std::string_literals;
 
 TEST(Text, TrimmedRemovesControlBytesAndBlanksOnlyAtTheEnds) {

@@ -23,6 +23,8 @@
 namespace addr2en {
 namespace {
 
+using namespace detail;  // the engine's internals under test
+
 // Tables of hundreds of lines: keywords that share beginnings, one-byte and
 // four-byte characters, every kind of line break, lines of no or one byte,
 // and a NUL now and then.

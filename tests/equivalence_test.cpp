@@ -14,6 +14,8 @@
 namespace addr2en {
 namespace {
 
+using namespace detail;  // the engine's internals under test
+
 // Pieces that random texts are made of: characters of every width, bytes
 // that pair across characters, lone lead bytes, commas, blanks and breaks.
 const std::vector<std::string> kUnits = {

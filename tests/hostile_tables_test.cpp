@@ -15,6 +15,8 @@
 namespace addr2en {
 namespace {
 
+using namespace detail;  // the engine's internals under test
+
 using test::Gbk;
 
 // What a conversion comes to: its bytes, or "failure: " and the message.

@@ -12,6 +12,8 @@
 namespace addr2en {
 namespace {
 
+using namespace detail;  // the engine's internals under test
+
 using test::Gbk;
 
 // A pinyin table from UTF-8 lines, written in GBK with CR LF.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace addr2en {
+namespace addr2en::detail {
 
 // The byte pairs (two adjacent bytes, at any offset) and single bytes that
 // occur in a text. A conversion uses it to skip the table lines that cannot
@@ -41,4 +41,4 @@ class BytePairSet {
   std::array<std::uint64_t, 1024> pairs_{};
 };
 
-}  // namespace addr2en
+}  // namespace addr2en::detail

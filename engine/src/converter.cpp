@@ -3,9 +3,14 @@
 #include "address_converter.h"
 #include "byte_pair_set.h"
 #include "keyword_table.h"
-#include "pinyin_table.h"
+#include "lazy_pinyin_table.h"
 
 namespace addr2en {
+
+using detail::AddressConverter;
+using detail::BytePairSet;
+using detail::KeywordTable;
+using detail::LazyPinyinTable;
 
 std::string AddressToEnglish(const std::string& pyPath, const std::string& keyPath,
                              const std::string& address) {
@@ -33,19 +38,20 @@ Tables::~Tables() = default;
 Tables::Tables(Tables&&) noexcept = default;
 Tables& Tables::operator=(Tables&&) noexcept = default;
 
+struct Converter::Working {
+  Working(const KeywordTable& keywords, LazyPinyinTable& pinyin) : converter(keywords, pinyin) {}
+  AddressConverter converter;
+};
+
+// The pinyin table is shared by the converters of a batch, whichever reads it first.
 Converter::Converter(const Tables& tables)
-    : keywords_(&tables.loaded_->keywords),
-      converter_(std::make_unique<AddressConverter>(*keywords_, tables.loaded_->pinyin)) {}
+    : working_(std::make_unique<Working>(tables.loaded_->keywords, tables.loaded_->pinyin)) {}
 Converter::~Converter() = default;
 Converter::Converter(Converter&&) noexcept = default;
 Converter& Converter::operator=(Converter&&) noexcept = default;
 
 void Converter::Append(std::string_view address, std::string& out, ConversionTrace* trace) {
-  converter_->Append(address, out, trace);
-  if (trace == nullptr) return;
-  for (PassTrace& pass : trace->passes) {
-    if (pass.line != PassTrace::kNoLine) pass.lineText = keywords_->Lines()[pass.line].text;
-  }
+  working_->converter.Append(address, out, trace);
 }
 
 }  // namespace addr2en

@@ -8,7 +8,7 @@
 #include "table_lines.h"
 #include "text.h"
 
-namespace addr2en {
+namespace addr2en::detail {
 namespace {
 
 // No edge has the key 0 (the root and the character NUL): a table ends at its
@@ -92,7 +92,7 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
   const bool search = !within.empty() && within.size() <= kSearchedTextSize;
   // A whole table keeps every line: one allocation for them.
   if (occurring == nullptr) lines_.reserve(std::count(text_->begin(), text_->end(), '\n') + 1);
-  detail::ForEachLine(*text_, [&](std::string_view line) {
+  ForEachLine(*text_, [&](std::string_view line) {
     // Every line is checked, kept or not: a malformed line anywhere fails
     // the conversion. No blank, or a blank first, leaves the kind empty.
     const std::size_t blank = line.find(' ');
@@ -308,4 +308,4 @@ std::optional<KeywordTable::Match> KeywordTable::FindFirst(std::string_view rest
   return std::nullopt;
 }
 
-}  // namespace addr2en
+}  // namespace addr2en::detail

@@ -12,7 +12,7 @@
 #include "byte_pair_set.h"
 #include "line_list.h"
 
-namespace addr2en {
+namespace addr2en::detail {
 
 // What a winning keyword line makes of the text in front of its keyword.
 enum TKeywordKind : int {
@@ -139,4 +139,4 @@ class KeywordTable {
   std::uint64_t filterMask_ = 0;
 };
 
-}  // namespace addr2en
+}  // namespace addr2en::detail

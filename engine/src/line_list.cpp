@@ -3,9 +3,9 @@
 #include "table_file.h"
 #include "table_lines.h"
 
-namespace addr2en {
+namespace addr2en::detail {
 std::string ReadTableFile(const std::string& path) {
-  detail::TableFile file(path);
+  TableFile file(path);
   // One read of the size the file has now; a file that grows meanwhile is
   // read on to its end. The capacity left over holds the slack a keyword
   // table adds after its text, so that a table of megabytes is not copied.
@@ -25,10 +25,10 @@ LineList LineList::FromText(std::string text) {
   LineList list;
   list.text_ = std::move(text);
   const std::string_view all = list.text_;
-  detail::ForEachLine(all, [&](std::string_view line) {
+  ForEachLine(all, [&](std::string_view line) {
     list.lines_.emplace_back(static_cast<std::size_t>(line.data() - all.data()), line.size());
   });
   return list;
 }
 
-}  // namespace addr2en
+}  // namespace addr2en::detail

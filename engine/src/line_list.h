@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace addr2en {
+namespace addr2en::detail {
 
 // A table file as a list of lines, in file order, every byte as in the file.
 // The text ends at its first NUL byte. A line ends at CR LF, a lone CR or a
@@ -34,4 +34,4 @@ class LineList {
 // The bytes of the file at `path`, or EFOpenError as for LineList::Load.
 std::string ReadTableFile(const std::string& path);
 
-}  // namespace addr2en
+}  // namespace addr2en::detail

@@ -8,7 +8,7 @@
 #include "table_lines.h"
 #include "text.h"
 
-namespace addr2en {
+namespace addr2en::detail {
 
 void MergeReading(std::string& collected, std::string_view reading) {
   if (collected.empty()) {
@@ -39,7 +39,7 @@ PinyinTable PinyinTable::FromLines(const LineList& lines) {
 
 PinyinTable PinyinTable::FromText(std::string_view text, const BytePairSet* needed) {
   PinyinTable table;
-  detail::ForEachLine(text, [&](std::string_view line) {
+  ForEachLine(text, [&](std::string_view line) {
     // A line belongs to the character of its first two bytes.
     if (needed != nullptr &&
         (line.size() < 2 || !needed->HasPair(static_cast<unsigned char>(line[0]),
@@ -76,12 +76,12 @@ void PinyinTable::AddLine(std::string_view line) {
     MergeReading(collected, reading);
     return;
   }
-  std::unique_ptr<detail::ReadingIndex>& index = indexes_[slot - 1];
+  std::unique_ptr<ReadingIndex>& index = indexes_[slot - 1];
   if (!index) {
-    index = std::make_unique<detail::ReadingIndex>();
+    index = std::make_unique<ReadingIndex>();
     index->Reset(collected);
   }
-  detail::MergeReadingIndexed(collected, reading, *index);
+  MergeReadingIndexed(collected, reading, *index);
 }
 
 PinyinTable::~PinyinTable() = default;
@@ -189,15 +189,8 @@ std::string PinyinTable::Transliterate(std::string_view text) const {
   return out;
 }
 
-void LazyPinyinTable::Load() {
-  const std::lock_guard<std::mutex> lock(loading_);
-  if (table_) return;
-  table_.emplace(needed_ ? PinyinTable::Load(path_, *needed_) : PinyinTable::Load(path_));
-  loaded_.store(true, std::memory_order_release);
-}
-
 std::string HanziToPinyin(const std::string& pyPath, const std::string& text) {
   return PinyinTable::Load(pyPath, BytePairSet(text)).Transliterate(text);
 }
 
-}  // namespace addr2en
+}  // namespace addr2en::detail

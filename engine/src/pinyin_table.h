@@ -1,11 +1,8 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,10 +11,9 @@
 #include "byte_pair_set.h"
 #include "line_list.h"
 
-namespace addr2en {
-namespace detail {
+namespace addr2en::detail {
+
 class ReadingIndex;
-}
 
 // Merges a further reading `reading` into the readings collected so far for
 // one character: the first becomes the collection; a reading that neither
@@ -98,34 +94,7 @@ class PinyinTable {
   // While lines are added: an index beside each collection grown large, by
   // contribution (merging a line into a large collection would otherwise
   // read all of it).
-  std::unordered_map<std::uint32_t, std::unique_ptr<detail::ReadingIndex>> indexes_;
-};
-
-// The pinyin table of a conversion, read from its file the first time a
-// piece needs it and kept for the rest of the conversion (or of a batch).
-class LazyPinyinTable {
- public:
-  // Every character of the table.
-  explicit LazyPinyinTable(std::string path) : path_(std::move(path)) {}
-  // Only the characters that are byte pairs of `needed`: enough for any
-  // text whose pairs all lie in `needed`, such as the pieces of an address.
-  LazyPinyinTable(std::string path, const BytePairSet& needed)
-      : path_(std::move(path)), needed_(std::make_unique<BytePairSet>(needed)) {}
-
-  // Threads of one batch may share the table: the first to need it reads
-  // it, the others wait for it (and each raises the failure, if any).
-  const PinyinTable& Get() {
-    if (!loaded_.load(std::memory_order_acquire)) Load();
-    return *table_;
-  }
-
- private:
-  void Load();
-  std::string path_;
-  std::unique_ptr<BytePairSet> needed_;
-  std::optional<PinyinTable> table_;
-  std::mutex loading_;
-  std::atomic<bool> loaded_{false};
+  std::unordered_map<std::uint32_t, std::unique_ptr<ReadingIndex>> indexes_;
 };
 
 // Spells `text` in pinyin with the table at `pyPath`, read afresh for this
@@ -133,4 +102,4 @@ class LazyPinyinTable {
 // PinyinTable::Transliterate does. Raises EFOpenError.
 std::string HanziToPinyin(const std::string& pyPath, const std::string& text);
 
-}  // namespace addr2en
+}  // namespace addr2en::detail

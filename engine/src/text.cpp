@@ -1,6 +1,6 @@
 #include "text.h"
 
-namespace addr2en {
+namespace addr2en::detail {
 
 std::string_view Trimmed(std::string_view text) noexcept {
   std::size_t begin = 0;
@@ -21,4 +21,4 @@ std::string CapitalizeFirst(std::string text) {
   return text;
 }
 
-}  // namespace addr2en
+}  // namespace addr2en::detail

@@ -6,7 +6,7 @@
 
 // Byte-level text operations. A text is a run of bytes (GBK); nothing here
 // knows of characters.
-namespace addr2en {
+namespace addr2en::detail {
 
 // True for the bytes that trimming removes: 0x00 to 0x20.
 constexpr bool IsTrimByte(unsigned char byte) noexcept { return byte <= 0x20; }
@@ -50,4 +50,4 @@ inline bool Contains(std::string_view haystack, std::string_view needle) noexcep
   return PositionOf(needle, haystack) > 0;
 }
 
-}  // namespace addr2en
+}  // namespace addr2en::detail

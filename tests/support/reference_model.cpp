@@ -343,11 +343,20 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     }
     return std::make_pair(best, chosen);
   };
+  // What is left for the next pass after a cut: the text after the keyword
+  // without blanks at either end, nor commas at its end.
+  const auto leftAfter = [](const std::string& after) {
+    std::string left = Trim(after);
+    while (!left.empty() && (left.back() == ',' || static_cast<unsigned char>(left.back()) <= 0x20))
+      left.pop_back();
+    return left;
+  };
   // A name (kind 3) with nothing before it and a kind-7 keyword glued after
   // it, or after a number's designator (kind 4) text glued after it that a
   // kind-1 or kind-7 line ends, begins that longer name: its line is carried into the next
   // pass, which writes it as a word of its own (its term when that is one word, else its keyword
-  // spelled), then the text it had before its keyword.
+  // spelled), then the text it had before its keyword. The keyword is the one
+  // that wins the next pass, over what is left for it.
   bool afterNumber = false;
   std::optional<Parsed> carried;
   while (!rest.empty()) {
@@ -524,7 +533,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           if (before.empty() && !after.empty() && static_cast<unsigned char>(after[0]) > 0x20 &&
               after[0] != ',' && after.compare(0, 2, "\xA1\xA1") != 0 &&
               after.compare(0, 2, "\xA3\xAC") != 0) {
-            const auto [nextAt, next] = firstMatch(after, parsed);
+            const auto [nextAt, next] = firstMatch(leftAfter(after), parsed);
             if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
                 (afterNumber ||
                  (nextAt == 1 &&
@@ -567,11 +576,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           break;
       }
       if (chosen->kind == 4 || chosen->kind == 9) afterNumber = true;
-      rest = Trim(after);
-      // Commas at the end go with the trimming of a cut.
-      while (!rest.empty() &&
-             (rest.back() == ',' || static_cast<unsigned char>(rest.back()) <= 0x20))
-        rest.pop_back();
+      rest = leftAfter(after);
     }
     english.insert(english.begin(), parts.begin(), parts.end());
   }

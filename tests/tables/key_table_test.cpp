@@ -14,6 +14,8 @@
 namespace addr2en {
 namespace {
 
+using namespace detail;  // the engine's internals under test
+
 using test::Gbk;
 
 TEST(ShippedKeyTable, EveryLineParsesAndCanMatch) {

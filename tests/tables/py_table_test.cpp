@@ -18,6 +18,8 @@
 namespace addr2en {
 namespace {
 
+using namespace detail;  // the engine's internals under test
+
 using test::Gbk;
 
 // Ideographs of GBK that Unihan gives no Mandarin reading: Japanese-only forms

@@ -28,9 +28,6 @@ namespace addr2en {
 std::string AddressToEnglish(const std::string& pyPath, const std::string& keyPath,
                              const std::string& address);
 
-class AddressConverter;  // the engine's own
-class KeywordTable;
-
 // What one pass of a conversion did, for a reader who wants to know why an
 // address came out as it did.
 struct PassTrace {
@@ -39,11 +36,22 @@ struct PassTrace {
   std::string before;          // the text before the keyword (with no winner: all that was left)
   std::vector<std::string> parts;  // the parts the pass made, in the order of the English
   std::string lineText;            // the winning line as in the file
+  // The engine's function that made the parts (ComposeTermAfter, CarriesName,
+  // SpellRest, ...; engine/README.md says where each lives).
+  std::string rule;
+  // The first line whose keyword came first but did not count where it
+  // stood (a designator with nothing in front, a number's designator with no
+  // number), from 0, and its text; kNoLine: none was passed over.
+  std::size_t passedOver = kNoLine;
+  std::string passedOverText;
 };
 
 struct ConversionTrace {
   std::string postcode;  // the trailing postcode taken off, in ASCII digits; empty: none
   std::vector<PassTrace> passes;
+  // Where PlacePostcode put the postcode: "after the first term part",
+  // "before the country" or "at the end"; empty with no postcode.
+  std::string postcodePlacement;
 };
 
 // Both tables of a batch: the keyword table read and indexed once, when it
@@ -82,8 +90,8 @@ class Converter {
   void Append(std::string_view address, std::string& out, ConversionTrace* trace = nullptr);
 
  private:
-  const KeywordTable* keywords_;
-  std::unique_ptr<AddressConverter> converter_;
+  struct Working;  // the engine's conversion and its buffers
+  std::unique_ptr<Working> working_;
 };
 
 }  // namespace addr2en

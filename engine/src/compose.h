@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "cut.h"
+#include "keyword_table.h"
+#include "part_writer.h"
+
+namespace addr2en::detail {
+
+// A pass as the rules that compose it see it: its neighbour and what the
+// passes before it left.
+struct PassContext {
+  const KeywordTable& keywords;
+  const Pass& pass;
+  // The pass after it as it is cut when this one carries its name into it
+  // (Cutter::Peek), when a rule needs it and there is one.
+  const Pass* next;
+  const KeywordLine* carriedName;  // the name the pass before carried into this one, if any
+  bool afterNumber;                // a pass before was won by a number's designator (kind 4 or 9)
+  bool carriesName = false;        // CarriesName: this pass's name begins the next pass's
+};
+
+// A rule that writes the parts of one pass (in the order they are written,
+// the reverse of the English) and returns its own name, which --explain
+// shows.
+using ComposeFunction = std::string_view (*)(const PassContext& at, PartWriter& parts);
+
+// The rules by the kind digit of the winning line, 0-9 (TKeywordKind says
+// what each makes): ComposeReplace, ComposeTermAfter, ComposeTermBefore,
+// ComposeName, ComposeNumbered, ComposeLabel, ComposeCountry,
+// ComposeJoining, ComposeNameEnding, ComposeAfterNumber.
+extern const std::array<ComposeFunction, 10> kComposeByKind;
+
+// The rule for a pass with no keyword: all that was left, spelled, with a
+// number glued to its end a part of its own (SplitGluedNumber).
+std::string_view SpellRest(const PassContext& at, PartWriter& parts);
+
+// Writes the parts of `at` by the rule for it; returns the rule's name.
+inline std::string_view Compose(const PassContext& at, PartWriter& parts) {
+  if (at.pass.line == nullptr) return SpellRest(at, parts);
+  return kComposeByKind[static_cast<std::size_t>(at.pass.line->kind)](at, parts);
+}
+
+// Whether `pass` is a name (kind 3) with nothing before it: only such a
+// name may carry into the next pass (CarriesName), so only it needs the
+// next pass cut before it is composed.
+inline bool MayCarryName(const Pass& pass) noexcept {
+  return pass.line != nullptr && pass.line->kind == kkName && pass.before.empty();
+}
+
+// Whether the name that won `at` carries into the next pass instead of being
+// a part of its own; the next pass then writes it before its own text.
+// Decided once a pass, before it is composed, into at.carriesName.
+inline bool CarriesName(const PassContext& at) noexcept {
+  // A name with nothing before it that runs on into a longer name is no
+  // place of its own: it begins that name, which the next pass makes. So is
+  // one with a numbered or direction street glued to it (kind 7: 青岛二路 is
+  // Qingdao 2nd Road), one whose term is its own spelling (a word:
+  // Guangzhou) with a designator glued to it (广州巷 Guangzhou Lane), and,
+  // after a number's designator (号, 层), where no place comes any more, one
+  // glued to text that a designator ends (上海环球金融中心, 香港新世界大厦).
+  if (!MayCarryName(at.pass) || at.next == nullptr || at.next->line == nullptr) return false;
+  // Glued: the next pass begins right after the name, with no blank or
+  // comma between, ASCII or full-width (cutting skips ASCII blanks, so one
+  // leaves a gap). A keyword begins before the last byte of what is left,
+  // so two bytes are there to look at.
+  const char* const nameEnd = at.pass.keyword.data() + at.pass.keyword.size();
+  if (at.next->before.data() != nameEnd || *nameEnd == ',') return false;
+  const std::string_view glued(nameEnd, 2);
+  if (glued == "\xA1\xA1" || glued == "\xA3\xAC") return false;  // ideographic blank, comma
+  const int kind = at.next->line->kind;
+  if (kind != kkTermAfter && kind != kkJoining) return false;
+  if (at.afterNumber) return true;
+  if (!at.next->before.empty()) return false;
+  const std::string_view term = at.pass.line->term;
+  return kind == kkJoining || (!term.empty() && term.find_first_of(" ,") == std::string_view::npos);
+}
+
+}  // namespace addr2en::detail
