@@ -213,6 +213,23 @@ TEST(KeywordKinds, EachPassNamesTheRuleThatMadeItAndTheLinePassedOver) {
   for (const auto& [address, rules] : cases) EXPECT_EQ(tables.Rules(address), rules) << address;
 }
 
+TEST(KeywordKinds, ANamesDesignatorAndTheKeywordAfterItMakeALongerDesignator) {
+  // 市人民医院 is the term for a city's hospital: with the city's name glued
+  // in front, the name without "City", then that term; 街 and 道 make 街道.
+  SmallTables tables(
+      {"3天心市 Tianxin City", "3天心县 Tianxin County", "3上海 Shanghai",
+       "1市人民医院 People's Hospital", "1县人民医院 County People's Hospital",
+       "1人民医院 People's Hospital", "1市 City", "1县 County", "1路 Road", "4号 No."},
+      kPinyin);
+  tables.Expect({
+      {"天心市人民医院", "Tianxin People's Hospital"},
+      {"天心县人民医院", "Tianxin County People's Hospital"},
+      {"黄浦路1号天心市人民医院", "Tianxin People's Hospital,No. 1,Huangpu Road"},
+      {"天心市 人民医院", "People's Hospital,Tianxin City"},  // set apart: two parts
+      {"上海人民医院", "Shanghai People's Hospital"},         // a name of one word
+  });
+}
+
 TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
   SmallTables tables({"1区 District", "1路 Road", "1大街 Street", "7南路 South Road",
                       "7九路 9th Road", "7二路 2nd Road", "7东一大街 East 1st Street",

@@ -1,6 +1,7 @@
 #include "compose.h"
 
 #include <array>
+#include <string>
 
 #include "addr2en/gbk.h"
 #include "house_number.h"
@@ -126,6 +127,35 @@ std::size_t JoinedLength(const KeywordTable& keywords, const KeywordLine& line,
   return keyword.size();
 }
 
+}  // namespace
+
+std::optional<std::size_t> LongerDesignatorLine(const KeywordTable& keywords,
+                                                const KeywordLine& name, const Pass& next) {
+  const std::string_view term = name.term;
+  const std::size_t blank = term.rfind(' ');
+  if (next.line == nullptr || !next.before.empty() || blank == std::string_view::npos ||
+      term.find(',') != std::string_view::npos || name.keyword.size() < 2) {
+    return std::nullopt;
+  }
+  // The name's last character, when it is a whole character there.
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < name.keyword.size(); i += CharLengthAt(name.keyword, i)) last = i;
+  const std::string_view unit = name.keyword.substr(last);
+  const auto designator = keywords.LineOf(unit);
+  if (unit.size() != 2 || !designator) return std::nullopt;
+  const KeywordLine& designatorLine = keywords.Lines()[*designator];
+  if (designatorLine.kind != kkTermAfter || term.substr(blank + 1) != designatorLine.term) {
+    return std::nullopt;
+  }
+  std::string combined(unit);
+  combined += next.keyword;
+  const auto institution = keywords.LineOf(combined);
+  if (!institution || keywords.Lines()[*institution].kind != kkTermAfter) return std::nullopt;
+  return institution;
+}
+
+namespace {
+
 // The rules, one per kind (ComposeFunction, compose.h).
 
 // Kind 0: the term alone; the text before is dropped.
@@ -146,6 +176,20 @@ std::string_view ComposeTermAlone(const PassContext& at, PartWriter& out) {
 // Kind 1: the text before spelled, a blank, the term: Haidian District.
 std::string_view ComposeTermAfter(const PassContext& at, PartWriter& out) {
   if (StandsAlone(at)) return ComposeTermAlone(at, out);
+  if (at.carriedName != nullptr) {
+    if (const auto institution = LongerDesignatorLine(at.keywords, *at.carriedName, at.pass)) {
+      // The name without its designator's English, then the longer
+      // designator's: Guangzhou First People's Hospital, Lai'an County
+      // People's Hospital, Wuhan Municipal People's Government, Dingxi
+      // Subdistrict.
+      const std::string_view term = at.carriedName->term;
+      out.AppendBytes(term.substr(0, term.rfind(' ')));
+      out.AppendBlank();
+      out.AppendBytes(at.keywords.Lines()[*institution].term);
+      out.EndPart(PartRole::kTerm);
+      return "ComposeLongerDesignator";
+    }
+  }
   AppendNameBefore(at, out);
   out.AppendBytes(at.pass.line->term);
   out.EndPart(PartRole::kTerm);

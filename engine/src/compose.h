@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "cut.h"
@@ -51,6 +52,16 @@ inline bool MayCarryName(const Pass& pass) noexcept {
   return pass.line != nullptr && pass.line->kind == kkName && pass.before.empty();
 }
 
+// The line that a name's own designator and the keyword right after it
+// make together, when the name (a city, a county, a street) has a term of
+// several words that ends in that designator's English: 广州市 and
+// 第一人民医院 make 市第一人民医院 (First People's Hospital), 定西街 and 道
+// make 街道 (Subdistrict). The name is then the unit that names what
+// follows, not a place of its own. None for a term of one word, which is
+// the name's own spelling.
+std::optional<std::size_t> LongerDesignatorLine(const KeywordTable& keywords,
+                                                const KeywordLine& name, const Pass& next);
+
 // Whether the name that won `at` carries into the next pass instead of being
 // a part of its own; the next pass then writes it before its own text.
 // Decided once a pass, before it is composed, into at.carriesName.
@@ -75,6 +86,7 @@ inline bool CarriesName(const PassContext& at) noexcept {
   if (kind != kkTermAfter && kind != kkJoining) return false;
   if (at.afterNumber) return true;
   if (!at.next->before.empty()) return false;
+  if (LongerDesignatorLine(at.keywords, *at.pass.line, *at.next)) return true;
   const std::string_view term = at.pass.line->term;
   return kind == kkJoining || (!term.empty() && term.find_first_of(" ,") == std::string_view::npos);
 }

@@ -363,6 +363,30 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     std::vector<Parsed> parsed;
     parsed.reserve(keyLines.size());
     for (const std::string& line : keyLines) parsed.push_back(Parse(line));
+    const auto lineOf = [&](const std::string& keyword) -> const Parsed* {
+      for (const Parsed& p : parsed) {
+        if (p.keyword == keyword) return &p;  // the earliest line decides
+      }
+      return nullptr;
+    };
+    // A name's designator, whose English ends the name's term of several
+    // words, and the keyword after it make a kind-1 line of their own
+    // (广州市 and 第一人民医院: 市第一人民医院; 定西街 and 道: 街道).
+    const auto longerDesignator = [&](const Parsed& name,
+                                     const std::string& keyword) -> const Parsed* {
+      const std::size_t blank = name.term.rfind(' ');
+      if (blank == std::string::npos || name.term.find(',') != std::string::npos) return nullptr;
+      const auto chars = Characters(name.keyword);
+      if (chars.empty() || chars.back().second.size() != 2) return nullptr;
+      const std::string unit = chars.back().second;
+      const Parsed* designator = lineOf(unit);
+      if (designator == nullptr || designator->kind != 1 ||
+          name.term.substr(blank + 1) != designator->term) {
+        return nullptr;
+      }
+      const Parsed* institution = lineOf(unit + keyword);
+      return institution != nullptr && institution->kind == 1 ? institution : nullptr;
+    };
     // A kind-9 keyword counts only after a number with a digit (or
     // numerals), and a one-word designator (kinds 1, 2, 4, 7) only with
     // text before it, unless a carried name waits for it. One that does not
@@ -449,6 +473,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         }
       }
       const bool hasCarried = carried.has_value();
+      const std::optional<Parsed> carriedLine = carried;
       carried.reset();
       // With nothing in front (a designator of one word there was passed
       // over), a term stands alone.
@@ -506,6 +531,14 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           break;
         }
         case 1:
+          if (const Parsed* institution = hasCarried && own.empty()
+                                              ? longerDesignator(*carriedLine, chosen->keyword)
+                                              : nullptr) {
+            const std::string& unitTerm = carriedLine->term;
+            parts.push_back(
+                {unitTerm.substr(0, unitTerm.rfind(' ')) + " " + institution->term, true});
+            break;
+          }
           parts.push_back({named(term), true});
           break;
         case 8: {
@@ -536,9 +569,10 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
             const auto [nextAt, next] = firstMatch(leftAfter(after), parsed);
             if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
                 (afterNumber ||
-                 (nextAt == 1 &&
-                  (next->kind == 7 || (!chosen->term.empty() &&
-                                       chosen->term.find_first_of(" ,") == std::string::npos))))) {
+                 (nextAt == 1 && (next->kind == 7 ||
+                                  (!chosen->term.empty() &&
+                                   chosen->term.find_first_of(" ,") == std::string::npos) ||
+                                  longerDesignator(*chosen, next->keyword) != nullptr)))) {
               carried = *chosen;
               break;
             }
