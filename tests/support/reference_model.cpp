@@ -373,7 +373,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     // words, and the keyword after it make a kind-1 line of their own
     // (广州市 and 第一人民医院: 市第一人民医院; 定西街 and 道: 街道).
     const auto longerDesignator = [&](const Parsed& name,
-                                     const std::string& keyword) -> const Parsed* {
+                                      const std::string& keyword) -> const Parsed* {
       const std::size_t blank = name.term.rfind(' ');
       if (blank == std::string::npos || name.term.find(',') != std::string::npos) return nullptr;
       const auto chars = Characters(name.keyword);
