@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "addr2en/gbk.h"
 #include "text.h"
@@ -62,18 +61,19 @@ int NumeralValue(std::string_view ch) noexcept {
 // The ASCII digits of a run of numeral values, or "" when the run reads as
 // no number. With a unit (十 百 千) it is counted (二十六 26, 一百零八 108,
 // 十二 12); without one, read digit by digit (二〇三 203).
-std::string NumeralDigits(const std::vector<int>& values) {
+std::string NumeralDigits(const int* values, std::size_t count) {
   bool hasUnit = false;
-  for (const int value : values) hasUnit = hasUnit || value >= 10;
+  for (std::size_t n = 0; n < count; ++n) hasUnit = hasUnit || values[n] >= 10;
   std::string digits;
   if (!hasUnit) {
-    for (const int value : values) digits += static_cast<char>('0' + value);
+    for (std::size_t n = 0; n < count; ++n) digits += static_cast<char>('0' + values[n]);
     return digits;
   }
   std::uint32_t total = 0;
   int pending = -1;      // a digit waiting for its unit
   int lastUnit = 10000;  // units must fall: 一百二十, not 十百
-  for (const int value : values) {
+  for (std::size_t n = 0; n < count; ++n) {
+    const int value = values[n];
     if (value < 10) {
       if (pending >= 0 && value != 0) return "";  // two digits in a row: 二三十
       pending = value == 0 ? -1 : value;
@@ -104,53 +104,70 @@ bool HoldsDigit(std::string_view text) noexcept {
 }
 
 std::optional<HouseNumber> FindTrailingNumber(std::string_view text) {
-  // The characters, walked from the first byte; only the last few matter,
-  // but they can only be divided from there.
-  struct Character {
-    std::size_t start;
-    std::string_view bytes;
+  // One walk from the first byte (characters can only be divided from
+  // there), keeping what the end of the text needs: this runs for nearly
+  // every address, several times. `at` is the state after the last
+  // character that is no blank, which blanks typed before the designator
+  // leave as it was.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  struct State {
+    std::size_t end = 0;             // after the last character
+    std::size_t runStart = kNone;    // of the letters, digits and hyphens ending here
+    std::size_t firstAlnum = kNone;  // the run's first letter or digit
+    bool endsWithHyphen = false;
+    std::size_t numeralStart = kNone;  // of the Chinese numerals ending here
+    std::size_t numerals = 0;          // how many
+    std::size_t diStart = kNone;       // 第 right before those numerals
   };
-  std::vector<Character> characters;
+  State walk;
+  State at;
+  bool previousIsDi = false;
+  std::size_t previousStart = 0;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = CharLengthAt(text, i);
-    characters.push_back({i, text.substr(i, length)});
+    const std::string_view ch = text.substr(i, length);
+    const bool hyphen = ch == "-" || ch == kFullWidthHyphen;
+    if (hyphen || IsNumberCharacter(ch)) {
+      if (walk.runStart == kNone) walk.runStart = i;
+      if (!hyphen && walk.firstAlnum == kNone) walk.firstAlnum = i;
+    } else {
+      walk.runStart = kNone;
+      walk.firstAlnum = kNone;
+    }
+    walk.endsWithHyphen = hyphen;
+    if (NumeralValue(ch) >= 0) {
+      if (walk.numerals == 0) {
+        walk.numeralStart = i;
+        walk.diStart = previousIsDi ? previousStart : kNone;
+      }
+      ++walk.numerals;
+    } else {
+      walk.numerals = 0;
+    }
+    previousIsDi = ch == kDi;
+    previousStart = i;
     i += length;
+    walk.end = i;
+    const bool blank =
+        (length == 1 && IsTrimByte(static_cast<unsigned char>(ch[0]))) || ch == kIdeographicBlank;
+    if (!blank) at = walk;
   }
-  std::size_t k = characters.size();
-  const auto isBlank = [](std::string_view ch) {
-    return (ch.size() == 1 && IsTrimByte(static_cast<unsigned char>(ch[0]))) ||
-           ch == kIdeographicBlank;
-  };
-  while (k > 0 && isBlank(characters[k - 1].bytes)) --k;
-  if (k == 0) return std::nullopt;
-  const std::size_t end = k < characters.size() ? characters[k].start : text.size();
+  if (at.end == 0) return std::nullopt;
 
   // Letters and digits as typed, hyphens inside them (3-2, 9-2, ９－２).
-  const auto isHyphen = [](std::string_view ch) { return ch == "-" || ch == kFullWidthHyphen; };
-  if (!isHyphen(characters[k - 1].bytes)) {
-    std::size_t first = k;
-    while (first > 0 && (IsNumberCharacter(characters[first - 1].bytes) ||
-                         isHyphen(characters[first - 1].bytes))) {
-      --first;
-    }
-    while (first < k && isHyphen(characters[first].bytes)) ++first;
-    if (first < k) return HouseNumber{characters[first].start, end, {}};
+  if (!at.endsWithHyphen && at.firstAlnum != kNone) {
+    return HouseNumber{at.firstAlnum, at.end, {}};
   }
 
-  // Chinese numerals.
-  std::size_t first = k;
-  while (first > 0 && k - first < kMostNumerals && NumeralValue(characters[first - 1].bytes) >= 0) {
-    --first;
+  // Chinese numerals: all of them two-byte characters.
+  if (at.numerals == 0 || at.numerals > kMostNumerals) return std::nullopt;
+  std::array<int, kMostNumerals> values{};
+  for (std::size_t n = 0; n < at.numerals; ++n) {
+    values[n] = NumeralValue(text.substr(at.numeralStart + 2 * n, 2));
   }
-  if (first == k || (first > 0 && NumeralValue(characters[first - 1].bytes) >= 0)) {
-    return std::nullopt;
-  }
-  std::vector<int> values;
-  for (std::size_t j = first; j < k; ++j) values.push_back(NumeralValue(characters[j].bytes));
-  std::string digits = NumeralDigits(values);
+  std::string digits = NumeralDigits(values.data(), at.numerals);
   if (digits.empty()) return std::nullopt;
-  if (first > 0 && characters[first - 1].bytes == kDi) --first;
-  return HouseNumber{characters[first].start, end, std::move(digits)};
+  return HouseNumber{at.diStart != kNone ? at.diStart : at.numeralStart, at.end, std::move(digits)};
 }
 
 }  // namespace addr2en::detail
