@@ -10,9 +10,6 @@
 namespace addr2en::detail {
 namespace {
 
-constexpr std::string_view kIdeographicBlank = "\xA1\xA1";
-constexpr std::string_view kFullWidthComma = "\xA3\xAC";
-
 // Whether `text` ends in something other than a blank or a comma (ASCII or
 // full-width): glued to what follows it.
 bool EndsGlued(std::string_view text) noexcept {

@@ -8,6 +8,7 @@
 #include "cut.h"
 #include "keyword_table.h"
 #include "part_writer.h"
+#include "text.h"
 
 namespace addr2en::detail {
 
@@ -81,7 +82,7 @@ inline bool CarriesName(const PassContext& at) noexcept {
   const char* const nameEnd = at.pass.keyword.data() + at.pass.keyword.size();
   if (at.next->before.data() != nameEnd || *nameEnd == ',') return false;
   const std::string_view glued(nameEnd, 2);
-  if (glued == "\xA1\xA1" || glued == "\xA3\xAC") return false;  // ideographic blank, comma
+  if (glued == kIdeographicBlank || glued == kFullWidthComma) return false;
   const int kind = at.next->line->kind;
   if (kind != kkTermAfter && kind != kkJoining) return false;
   if (at.afterNumber) return true;

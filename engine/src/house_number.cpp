@@ -9,24 +9,10 @@
 namespace addr2en::detail {
 namespace {
 
-constexpr std::string_view kIdeographicBlank = "\xA1\xA1";
 constexpr std::string_view kDi = "\xB5\xDA";  // 第, before an ordinal
-constexpr std::string_view kFullWidthHyphen = "\xA3\xAD";
 // A longer run of numerals is a name (or a phone number typed in words),
 // not a house number.
 constexpr std::size_t kMostNumerals = 8;
-
-bool IsNumberCharacter(std::string_view ch) noexcept {
-  if (ch.size() == 1) {
-    const char c = ch[0];
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  }
-  // Full-width digits and letters.
-  if (ch.size() != 2 || ch[0] != '\xA3') return false;
-  const auto trail = static_cast<unsigned char>(ch[1]);
-  return (trail >= 0xB0 && trail <= 0xB9) || (trail >= 0xC1 && trail <= 0xDA) ||
-         (trail >= 0xE1 && trail <= 0xFA);
-}
 
 // The value of a Chinese numeral: 0-9 for the digits (〇 and 零 are 0),
 // 10, 100, 1000 for 十, 百, 千; -1 for any other character.
@@ -148,8 +134,7 @@ std::optional<HouseNumber> FindTrailingNumber(std::string_view text) {
     previousStart = i;
     i += length;
     walk.end = i;
-    const bool blank =
-        (length == 1 && IsTrimByte(static_cast<unsigned char>(ch[0]))) || ch == kIdeographicBlank;
+    const bool blank = IsBlankCharacter(ch);
     if (!blank) at = walk;
   }
   if (at.end == 0) return std::nullopt;

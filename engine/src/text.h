@@ -18,13 +18,38 @@ constexpr bool IsChineseCharacter(unsigned char lead, unsigned char trail) noexc
   return lead < 0xA1 || lead > 0xA9 || (lead == 0xA9 && trail == 0x96);
 }
 
+// Marks that part an address as their ASCII twins do.
+inline constexpr std::string_view kIdeographicBlank = "\xA1\xA1";
+inline constexpr std::string_view kFullWidthComma = "\xA3\xAC";
+inline constexpr std::string_view kFullWidthHyphen = "\xA3\xAD";
+
+// True for a character `ch` (as CharLengthAt divides them) that is a blank:
+// one byte 0x00-0x20, or the ideographic blank.
+constexpr bool IsBlankCharacter(std::string_view ch) noexcept {
+  return (ch.size() == 1 && IsTrimByte(static_cast<unsigned char>(ch[0]))) ||
+         ch == kIdeographicBlank;
+}
+
+// True for a character `ch` that is a letter or digit, ASCII or full-width:
+// what house numbers and postcodes are typed with.
+constexpr bool IsNumberCharacter(std::string_view ch) noexcept {
+  if (ch.size() == 1) {
+    const char c = ch[0];
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  }
+  if (ch.size() != 2 || ch[0] != '\xA3') return false;
+  const auto trail = static_cast<unsigned char>(ch[1]);
+  return (trail >= 0xB0 && trail <= 0xB9) || (trail >= 0xC1 && trail <= 0xDA) ||
+         (trail >= 0xE1 && trail <= 0xFA);
+}
+
 // True when `text` holds nothing but bytes 0x00-0x20 and ideographic blanks
 // (A1 A1): nothing a reader would see.
 constexpr bool IsBlankText(std::string_view text) noexcept {
   for (std::size_t i = 0; i < text.size();) {
     if (IsTrimByte(static_cast<unsigned char>(text[i]))) {
       ++i;
-    } else if (text.substr(i, 2) == "\xA1\xA1") {
+    } else if (text.substr(i, 2) == kIdeographicBlank) {
       i += 2;
     } else {
       return false;

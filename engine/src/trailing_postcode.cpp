@@ -10,9 +10,7 @@ constexpr std::string_view kYou = "\xD3\xCA";    // 邮
 constexpr std::string_view kZheng = "\xD5\xFE";  // 政
 constexpr std::string_view kBian = "\xB1\xE0";   // 编
 constexpr std::string_view kMa = "\xC2\xEB";     // 码
-constexpr std::string_view kFullWidthComma = "\xA3\xAC";
 constexpr std::string_view kFullWidthColon = "\xA3\xBA";
-constexpr std::string_view kIdeographicBlank = "\xA1\xA1";
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // The ASCII digit of a one-byte or full-width digit character, or 0.
@@ -24,26 +22,14 @@ char DigitOf(std::string_view ch) noexcept {
   return 0;
 }
 
-bool IsBlank(std::string_view ch) noexcept {
-  return (ch.size() == 1 && IsTrimByte(static_cast<unsigned char>(ch[0]))) ||
-         ch == kIdeographicBlank;
-}
-
 bool IsSeparator(std::string_view ch) noexcept {
-  return IsBlank(ch) || ch == "," || ch == kFullWidthComma;
+  return IsBlankCharacter(ch) || ch == "," || ch == kFullWidthComma;
 }
 
 // Letters, digits and hyphens run on into the number, full-width ones as
 // much as ASCII ones: 12B-100000 and Ａ100871 are no postcodes.
 bool ContinuesNumber(std::string_view ch) noexcept {
-  if (ch.size() == 2 && ch[0] == '\xA3') {
-    const auto trail = static_cast<unsigned char>(ch[1]);
-    return trail == 0xAD || (trail >= 0xB0 && trail <= 0xB9) || (trail >= 0xC1 && trail <= 0xDA) ||
-           (trail >= 0xE1 && trail <= 0xFA);
-  }
-  if (ch.size() != 1) return false;
-  const char c = ch[0];
-  return c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return ch == "-" || ch == kFullWidthHyphen || IsNumberCharacter(ch);
 }
 
 }  // namespace
@@ -96,7 +82,8 @@ std::optional<TrailingPostcode> FindTrailingPostcode(std::string_view address) n
     }
     const std::size_t separatorsBefore = separatorsFrom == kNone ? i : separatorsFrom;
     separatorsFrom = IsSeparator(ch) ? separatorsBefore : kNone;
-    if (digit != 0 || !(IsBlank(ch) || ch == ":" || ch == kFullWidthColon)) labelCut = kNone;
+    if (digit != 0 || !(IsBlankCharacter(ch) || ch == ":" || ch == kFullWidthColon))
+      labelCut = kNone;
     if (ch == kBian && recent[3].text == kYou) labelCut = recent[3].separatorsFrom;
     if (ch == kMa && recent[3].text == kBian && recent[2].text == kZheng &&
         recent[1].text == kYou) {
