@@ -379,7 +379,7 @@ TEST(Apostrophes, GoBeforeASyllableThatBeginsWithAVowel) {
       {"西 安", "Xi an"},  // only right after a spelled character
       {"3安", "3an"},      // not after digits
       {"a安", "Aan"},
-      {"重安", "(zhong chong)an"},  // not next to a set of readings
+      {"重安", "(Zhong'an Chong'an)"},  // in each of the words to choose from
       {"安尔", "An'er"},
       {"吕安", "Lü'an"},        // ü ends a syllable as any letter does
       {"二〇二", "Erling'er"},  // 〇 is a character of written numbers

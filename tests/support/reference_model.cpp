@@ -270,35 +270,104 @@ std::vector<std::string> SplitLines(std::string text) {
   return lines;
 }
 
-std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::string& text) {
-  const std::vector<bool> starts = Boundaries(text);
+// Spells one character after another; `readings` holds for each character
+// its reading (or collection), whether the table lists it and whether it is
+// a Chinese character. An apostrophe goes between two single readings of
+// Chinese characters where the second begins with a, o or e.
+struct Spelled {
+  std::string ch;
+  std::string reading;
+  bool listed = false;
+  bool chinese = false;
+  bool Several() const { return listed && reading.find(' ') != std::string::npos; }
+};
+
+std::string SpellRun(const std::vector<Spelled>& run) {
   std::string out;
-  std::size_t i = 0;
-  std::string previous;  // the reading of the character before, when it was listed
-  bool previousListed = false;
-  while (i < text.size()) {
-    std::size_t next = i + 1;
-    while (!starts[next]) ++next;
-    const std::string ch = text.substr(i, next - i);
-    bool listed = false;
-    const std::string reading = ch.size() == 2 ? Lookup(pyLines, ch, listed) : std::string();
-    // Only Chinese characters: rows A1-A9 hold marks, full-width letters and
-    // digits, and 〇.
-    const bool chinese =
-        ch.size() == 2 && (static_cast<unsigned char>(ch[0]) < 0xA1 ||
-                           static_cast<unsigned char>(ch[0]) > 0xA9 || ch == "\xA9\x96");
-    const bool previousEndsInLetter =
-        !previous.empty() && (std::isalpha(static_cast<unsigned char>(previous.back())) ||
-                              previous.ends_with("\xA8\xB9"));  // ü
-    if (chinese && listed && previousListed && previous.find(' ') == std::string::npos &&
-        previousEndsInLetter && !reading.empty() &&
-        (reading[0] == 'a' || reading[0] == 'o' || reading[0] == 'e')) {
+  const Spelled* previous = nullptr;
+  for (const Spelled& c : run) {
+    const bool endsInLetter = previous != nullptr && !previous->reading.empty() &&
+                              (std::isalpha(static_cast<unsigned char>(previous->reading.back())) ||
+                               previous->reading.ends_with("\xA8\xB9"));  // ü
+    if (c.chinese && c.listed && previous != nullptr && previous->chinese && previous->listed &&
+        !previous->Several() && !c.Several() && endsInLetter && !c.reading.empty() &&
+        (c.reading[0] == 'a' || c.reading[0] == 'o' || c.reading[0] == 'e')) {
       out += "'";
     }
-    out += listed ? reading : ch;
-    previous = reading;
-    previousListed = listed && chinese;
+    out += c.listed ? c.reading : c.ch;
+    previous = &c;
+  }
+  return out;
+}
+
+std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::string& text) {
+  const std::vector<bool> starts = Boundaries(text);
+  std::vector<Spelled> chars;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t next = i + 1;
+    while (!starts[next]) ++next;
+    Spelled c;
+    c.ch = text.substr(i, next - i);
+    c.reading = c.ch.size() == 2 ? Lookup(pyLines, c.ch, c.listed) : std::string();
+    // Only Chinese characters: rows A1-A9 hold marks, full-width letters and
+    // digits, and 〇.
+    c.chinese =
+        c.ch.size() == 2 && (static_cast<unsigned char>(c.ch[0]) < 0xA1 ||
+                             static_cast<unsigned char>(c.ch[0]) > 0xA9 || c.ch == "\xA9\x96");
+    chars.push_back(c);
     i = next;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < chars.size();) {
+    std::size_t end = i + 1;
+    const bool word = chars[i].chinese && chars[i].listed;
+    while (end < chars.size() && (chars[end].chinese && chars[end].listed) == word) ++end;
+    const std::vector<Spelled> run(chars.begin() + static_cast<std::ptrdiff_t>(i),
+                                   chars.begin() + static_cast<std::ptrdiff_t>(end));
+    std::size_t count = 1;
+    for (const Spelled& c : run) {
+      if (c.Several())
+        count *= static_cast<std::size_t>(std::count(c.reading.begin(), c.reading.end(), ' ') + 1);
+    }
+    if (!word || count == 1 || count > 4) {
+      out += SpellRun(run);
+    } else {
+      // The word once for each way of reading it.
+      std::vector<std::string> words{""};
+      std::vector<std::vector<Spelled>> ways{{}};
+      for (const Spelled& c : run) {
+        std::vector<std::string> options{c.reading};
+        if (c.Several()) {
+          options.clear();
+          const std::string inner = c.reading.substr(1, c.reading.size() - 2);
+          std::size_t from = 0;
+          for (std::size_t blank; (blank = inner.find(' ', from)) != std::string::npos;
+               from = blank + 1) {
+            options.push_back(inner.substr(from, blank - from));
+          }
+          options.push_back(inner.substr(from));
+        }
+        std::vector<std::vector<Spelled>> grown;
+        for (const std::string& option : options) {
+          for (const std::vector<Spelled>& way : ways) {
+            grown.push_back(way);
+            Spelled one = c;
+            one.reading = option;
+            grown.back().push_back(one);
+          }
+        }
+        ways = grown;
+      }
+      out += "(";
+      for (std::size_t k = 0; k < ways.size(); ++k) {
+        std::string spelled = SpellRun(ways[k]);
+        if (i == 0 && !spelled.empty() && spelled[0] >= 'a' && spelled[0] <= 'z')
+          spelled[0] = static_cast<char>(spelled[0] - 32);
+        out += (k > 0 ? " " : "") + spelled;
+      }
+      out += ")";
+    }
+    i = end;
   }
   if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 32);
   return out;
