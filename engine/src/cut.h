@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addr2en/gbk.h"
+#include "division.h"
 #include "house_number.h"
 #include "keyword_table.h"
 #include "text.h"
@@ -104,10 +105,21 @@ class Cutter {
   bool PassesOver(std::string_view rest, std::size_t position, std::size_t lineIndex,
                   bool carrying) const;
 
+  // Whether the name line of one word at `position` of `rest`, after a
+  // division of county level or smaller, is no quarter of its own but part
+  // of a longer name: glued after other text (大方庄), or with one
+  // character between it and the next keyword or the end (望京桥). With
+  // nothing between, a designator glued to it makes it that designator's
+  // name (方庄路); with two characters or more, it is the quarter a street
+  // or compound lies in (方庄芳古园一区).
+  bool InsideLongerName(std::string_view rest, std::size_t position, const KeywordLine& line) const;
+
   std::string_view address_;
   std::size_t begin_ = 0;
   std::size_t end_;
   const KeywordTable& keywords_;
+  // The smallest division a pass has named so far (DivisionLevel), 0 for none.
+  int smallestDivision_ = 0;
   // The scan of what is left that Peek made for the next Next.
   std::optional<KeywordTable::Match> scan_;
   bool scanned_ = false;
@@ -121,6 +133,9 @@ inline void Cutter::Cut(std::string_view rest, KeywordTable::Match match, Pass& 
   pass.lineIndex = match.line;
   pass.before = rest.substr(0, match.position);
   pass.keyword = rest.substr(match.position, line.keyword.size());
+  if (const int level = DivisionLevel(line.term); level > smallestDivision_) {
+    smallestDivision_ = level;
+  }
   begin_ += match.position + line.keyword.size();
   while (begin_ < end_ && IsTrimByte(static_cast<unsigned char>(address_[begin_]))) ++begin_;
   // A comma typed at the end of the address goes with the trimming: no
@@ -157,11 +172,20 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
   const std::string_view before = rest.substr(0, position);
   switch (line.kind) {
     case kkTermAfter:
+    case kkJoining:
+    case kkNameEnding:
+      if (!carrying && NamesNoFurtherDivision(DivisionLevel(line.term), smallestDivision_)) {
+        return true;
+      }
+      if (line.kind == kkNameEnding) return false;
+      [[fallthrough]];
     case kkTermBefore:
     case kkNumbered:
-    case kkJoining:
       return !carrying && IsBlankText(before) &&
              line.term.find_first_of(" ,") == std::string_view::npos;
+    case kkName:
+      return AfterCountyLevel(smallestDivision_) && IsOneWordName(line.term) &&
+             InsideLongerName(rest, position, line);
     case kkAfterNumber:
       break;
     default:
@@ -172,6 +196,27 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
   if (!number) return true;
   if (!number->digits.empty()) return false;
   return !HoldsDigit(before.substr(number->start, number->end - number->start));
+}
+
+inline bool Cutter::InsideLongerName(std::string_view rest, std::size_t position,
+                                     const KeywordLine& line) const {
+  if (position > 0) {
+    const auto last = static_cast<unsigned char>(rest[position - 1]);
+    const bool set = IsTrimByte(last) || last == ',' ||
+                     (position >= 2 && (rest.substr(position - 2, 2) == kIdeographicBlank ||
+                                        rest.substr(position - 2, 2) == kFullWidthComma));
+    if (!set) return true;
+  }
+  const std::string_view after = rest.substr(position + line.keyword.size());
+  const auto next = keywords_.FindFirst(after);
+  const std::size_t end = next ? next->position : after.size();
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < end && characters < 2; at += CharLengthAt(after, at)) {
+    const std::string_view ch = after.substr(at, CharLengthAt(after, at));
+    if (IsBlankCharacter(ch) || ch == "," || ch == kFullWidthComma) break;
+    ++characters;
+  }
+  return characters == 1;
 }
 
 }  // namespace addr2en::detail

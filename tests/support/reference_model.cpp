@@ -248,6 +248,24 @@ std::optional<Number> TrailingNumber(const std::string& b) {
   return Number{chars[k].first, end, digits};
 }
 
+// The size of the division a term names, by the last word of its first
+// part: 1 Province or Region, 2 City, Prefecture or League, 3 District,
+// County, Banner or New Area, 4 Town, Township, Subdistrict or Sumu.
+int DivisionLevel(const std::string& term) {
+  std::string first = term.substr(0, term.find(','));
+  if (first.size() >= 9 && first.compare(first.size() - 9, 9, " New Area") == 0) return 3;
+  const std::size_t blank = first.rfind(' ');
+  const std::string last = blank == std::string::npos ? first : first.substr(blank + 1);
+  static const std::vector<std::pair<std::string, int>> words = {
+      {"Province", 1}, {"Region", 1},   {"City", 2},        {"Prefecture", 2},
+      {"League", 2},   {"District", 3}, {"County", 3},      {"Banner", 3},
+      {"Town", 4},     {"Township", 4}, {"Subdistrict", 4}, {"Sumu", 4}};
+  for (const auto& [word, level] : words) {
+    if (last == word) return level;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitLines(std::string text) {
@@ -358,6 +376,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
   // spelled), then the text it had before its keyword. The keyword is the one
   // that wins the next pass, over what is left for it.
   bool afterNumber = false;
+  int smallestDivision = 0;  // the smallest division named so far
   std::optional<Parsed> carried;
   while (!rest.empty()) {
     std::vector<Parsed> parsed;
@@ -394,6 +413,31 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     // does; without one, the scan goes on from the next character.
     const auto counts = [&](const Parsed& p, std::size_t at) {
       const std::string before = rest.substr(0, at);
+      // A larger unit than one named before, or a district after a
+      // district, is a character of a name (菜市口大街 after 西城区).
+      const int level = DivisionLevel(p.term);
+      if ((p.kind == 1 || p.kind == 7 || p.kind == 8) && !carried.has_value() && level > 0 &&
+          smallestDivision > 0 &&
+          (level < smallestDivision || (level == smallestDivision && level == 3))) {
+        return false;
+      }
+      // After a county or smaller, a name of one word is a quarter only
+      // where it begins what follows, set apart from the text before, and
+      // not with one character alone between it and the next keyword.
+      if (p.kind == 3 && smallestDivision >= 3 && !p.term.empty() &&
+          p.term.find_first_of(" ,") == std::string::npos) {
+        const auto chars = Characters(before);
+        if (!chars.empty() && !IsSeparatorChar(chars.back().second)) return false;
+        const std::string after = rest.substr(at + p.keyword.size());
+        const auto [nextAt, next] = firstMatch(after, parsed);
+        const std::size_t end = next != nullptr ? nextAt - 1 : after.size();
+        std::size_t count = 0;
+        for (const auto& [start, ch] : Characters(after)) {
+          if (start >= end || IsSeparatorChar(ch) || count == 2) break;
+          ++count;
+        }
+        if (count == 1) return false;
+      }
       if (p.kind == 1 || p.kind == 2 || p.kind == 4 || p.kind == 7) {
         return carried.has_value() || !BlankOnly(before) ||
                p.term.find_first_of(" ,") != std::string::npos;
@@ -610,6 +654,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           break;
       }
       if (chosen->kind == 4 || chosen->kind == 9) afterNumber = true;
+      smallestDivision = std::max(smallestDivision, DivisionLevel(chosen->term));
       rest = leftAfter(after);
     }
     english.insert(english.begin(), parts.begin(), parts.end());
