@@ -239,7 +239,7 @@ TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
       // A longer name keeps the direction or number in English, as kind 1.
       {"中山南路", "Zhongshan South Road"},
       {"天心区中山九路", "Zhongshan 9th Road,Tianxin District"},
-      {"南路", "South Road"},  // nothing in front: the term alone
+      {"南路", "Nan Road"},  // nothing in front: the direction is the name
       // One character is no name of its own: the keyword's characters up to
       // its designator line (路, 大街) join it.
       {"上南路", "Shangnan Road"},
@@ -290,7 +290,7 @@ TEST(KeywordKinds, ANameBeginsTheStreetOrBuildingItRunsOnInto) {
       {"上海南路", "Shanghai South Road"},
       {"西安九路5号", "No. 5,Xi'an 9th Road"},
       {"上海中心", "Shanghai Center"},
-      {"上海 南路", "South Road,Shanghai"},  // not glued
+      {"上海 南路", "Nan Road,Shanghai"},  // not glued: a street of its own
   });
 }
 
@@ -316,9 +316,14 @@ const std::vector<std::string> kDivisionPinyin = {
 };
 
 const std::vector<std::string> kDivisionKeys = {
-    "3北京市 Beijing", "3长沙 Changsha",    "3方庄 Fangzhuang", "1区 District", "1市 City",
-    "1镇 Town",        "1街道 Subdistrict", "1大街 Street",     "1路 Road",     "1北里 Beili",
-    "7一区 Yiqu",      "4号楼 Building",    "4号 No.",
+    "3北京市 Beijing",   "3长沙 Changsha",
+    "3方庄 Fangzhuang",  "1区 District",
+    "1市 City",          "1镇 Town",
+    "1街道 Subdistrict", "1大街 Street",
+    "1路 Road",          "1北里 Beili",
+    "7一区 Yiqu",        "4号楼 Building",
+    "4号 No.",           "3天心区 Tianxin District",
+    "7东街 East Street", "1街 Street",
 };
 
 TEST(KeywordKinds, ALargerUnitAfterASmallerOneIsPartOfAName) {
@@ -336,6 +341,10 @@ TEST(KeywordKinds, ALargerUnitAfterASmallerOneIsPartOfAName) {
       {"天心镇黄浦街道", "Huangpu Subdistrict,Tianxin Town"},
       // Before any division a city's designator counts wherever it stands.
       {"菜市口大街", "Kou Street,Cai City"},
+      // A division is no name that a direction street continues; the street
+      // named by its direction alone is spelled.
+      {"天心区东街8号", "No. 8,Dong Street,Tianxin District"},
+      {"长沙东街", "Changsha East Street"},
   });
 }
 

@@ -106,9 +106,9 @@ class Cutter {
                   bool carrying) const;
 
   // Whether the name line of one word at `position` of `rest`, after a
-  // division of county level or smaller, is no quarter of its own but part
-  // of a longer name: glued after other text (大方庄), or with one
-  // character between it and the next keyword or the end (望京桥). With
+  // city or a smaller division, is no quarter of its own but part of a
+  // longer name: glued after other text (大方庄), or with one character
+  // between it and the next keyword, a number or the end (望京桥, 梅林里5号). With
   // nothing between, a designator glued to it makes it that designator's
   // name (方庄路); with two characters or more, it is the quarter a street
   // or compound lies in (方庄芳古园一区).
@@ -184,7 +184,7 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
       return !carrying && IsBlankText(before) &&
              line.term.find_first_of(" ,") == std::string_view::npos;
     case kkName:
-      return AfterCountyLevel(smallestDivision_) && IsOneWordName(line.term) &&
+      return AfterCity(smallestDivision_) && IsOneWordName(line.term) &&
              InsideLongerName(rest, position, line);
     case kkAfterNumber:
       break;
@@ -213,7 +213,8 @@ inline bool Cutter::InsideLongerName(std::string_view rest, std::size_t position
   std::size_t characters = 0;
   for (std::size_t at = 0; at < end && characters < 2; at += CharLengthAt(after, at)) {
     const std::string_view ch = after.substr(at, CharLengthAt(after, at));
-    if (IsBlankCharacter(ch) || ch == "," || ch == kFullWidthComma) break;
+    // The number a keyword takes (梅林里572号) is none of the name's.
+    if (IsBlankCharacter(ch) || ch == "," || ch == kFullWidthComma || IsNumberCharacter(ch)) break;
     ++characters;
   }
   return characters == 1;

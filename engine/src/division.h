@@ -26,9 +26,10 @@ constexpr bool NamesNoFurtherDivision(int level, int smallest) noexcept {
   return level > 0 && smallest > 0 && (level < smallest || (level == smallest && level == 3));
 }
 
-// Whether the rules for the quarters of a district hold after a division
-// of `smallest`: one of county level or smaller has been named.
-constexpr bool AfterCountyLevel(int smallest) noexcept { return smallest >= 3; }
+// Whether the rules for the quarters of a city hold after a division of
+// `smallest`: a city or a smaller unit has been named (a county-level city
+// is a City too).
+constexpr bool AfterCity(int smallest) noexcept { return smallest >= 2; }
 
 // Whether a name line's `term` is one word: a name spelled as the place is
 // (Changsha, Fangzhuang), which a quarter's line has.

@@ -421,10 +421,11 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           (level < smallestDivision || (level == smallestDivision && level == 3))) {
         return false;
       }
-      // After a county or smaller, a name of one word is a quarter only
-      // where it begins what follows, set apart from the text before, and
-      // not with one character alone between it and the next keyword.
-      if (p.kind == 3 && smallestDivision >= 3 && !p.term.empty() &&
+      // After a city or smaller, a name of one word is a quarter only where
+      // it begins what follows, set apart from the text before, and not
+      // with one character alone between it and the next keyword, a number
+      // or the end.
+      if (p.kind == 3 && smallestDivision >= 2 && !p.term.empty() &&
           p.term.find_first_of(" ,") == std::string::npos) {
         const auto chars = Characters(before);
         if (!chars.empty() && !IsSeparatorChar(chars.back().second)) return false;
@@ -433,7 +434,12 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         const std::size_t end = next != nullptr ? nextAt - 1 : after.size();
         std::size_t count = 0;
         for (const auto& [start, ch] : Characters(after)) {
-          if (start >= end || IsSeparatorChar(ch) || count == 2) break;
+          const bool numberChar =
+              (ch.size() == 1 && std::isalnum(static_cast<unsigned char>(ch[0]))) ||
+              (ch.size() == 2 && ch[0] == '\xA3' &&
+               ((ch[1] >= '\xB0' && ch[1] <= '\xB9') || (ch[1] >= '\xC1' && ch[1] <= '\xDA') ||
+                (ch[1] >= '\xE1' && ch[1] <= '\xFA')));
+          if (start >= end || IsSeparatorChar(ch) || numberChar || count == 2) break;
           ++count;
         }
         if (count == 1) return false;
@@ -550,8 +556,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           }
           const std::string single = before.substr(blanks);
           const auto lead = single.empty() ? 0 : static_cast<unsigned char>(single[0]);
-          if (!hasCarried && single.size() == 2 && Boundaries(single)[2] &&
-              !Boundaries(single)[1] && (lead < 0xA1 || lead > 0xA9)) {
+          // With nothing in front, the keyword's modifier is the name (东街).
+          if (!hasCarried && (bare || (single.size() == 2 && Boundaries(single)[2] &&
+                                       !Boundaries(single)[1] && (lead < 0xA1 || lead > 0xA9)))) {
             const std::string& keyword = chosen->keyword;
             const std::vector<bool> inside = Boundaries(keyword);
             std::size_t joined = keyword.size();
@@ -568,7 +575,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
                 }
               }
             }
-            parts.push_back({spell(before + keyword.substr(0, joined)) + " " + designator, true});
+            parts.push_back({spell((bare ? std::string() : before) + keyword.substr(0, joined)) +
+                                 " " + designator,
+                             true});
             break;
           }
           parts.push_back({named(term), true});
@@ -613,7 +622,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
             const auto [nextAt, next] = firstMatch(leftAfter(after), parsed);
             if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
                 (afterNumber ||
-                 (nextAt == 1 && (next->kind == 7 ||
+                 (nextAt == 1 && ((next->kind == 7 && DivisionLevel(chosen->term) == 0) ||
                                   (!chosen->term.empty() &&
                                    chosen->term.find_first_of(" ,") == std::string::npos) ||
                                   longerDesignator(*chosen, next->keyword) != nullptr)))) {
