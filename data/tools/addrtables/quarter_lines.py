@@ -49,14 +49,16 @@ def subdistricts(divisions, speller):
     return out
 
 
-def generate(speller, divisions, keywords_in_use, designator_characters):
+def generate(speller, divisions, keywords_in_use, designator_characters, known=None):
     """The texts of quarters.txt and quarters_inner.txt, the known quarters
     that begin a longer keyword, which must stand below it. KEYWORDS_IN_USE: every keyword of the other
     lines: a quarter never takes one (that line says what the name is) nor
     begins one (人民 of 人民医院, 牡丹 of 牡丹江: a word that begins longer
     names is no quarter's alone);
     DESIGNATOR_CHARACTERS: the keywords of one character of the designator
-    lines (a name ending in one, 东街, is a street's, not a quarter's)."""
+    lines (a name ending in one, 东街, is a street's, not a quarter's);
+    KNOWN: (name, English) of the quarters written by hand, by default
+    sources/quarters/quarters_known.tsv."""
     beginnings = {keyword[:end] for keyword in keywords_in_use for end in range(2, len(keyword) + 1)}
     # Outside a district a quarter's line fires as any name line does, so
     # none may lie inside the name of a county or a larger unit (河口 of
@@ -66,7 +68,7 @@ def generate(speller, divisions, keywords_in_use, designator_characters):
     def inside_larger(name):
         return any(name in unit for unit in larger)
 
-    known = dict(read_known())
+    known = dict(read_known() if known is None else known)
     chosen = {}
     inner = {}  # known quarters that begin a longer name (亚运村 of 亚运村街道)
     for name, english in list(known.items()) + subdistricts(divisions, speller):
