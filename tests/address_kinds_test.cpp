@@ -334,6 +334,10 @@ TEST(KeywordKinds, ALargerUnitAfterASmallerOneIsPartOfAName) {
       {"北京市西城区菜市口大街", "Caishikou Street,Xicheng District,Beijing"},
       {"西城区东花市北里", "Donghuashi Beili,Xicheng District"},
       {"西城区黄浦区路", "Huangpuqu Road,Xicheng District"},
+      // A division typed again, as shop forms put the region in front of an
+      // address that names it once more, is still that division.
+      {"北京市西城区西城区菜市口大街",
+       "Caishikou Street,Xicheng District,Xicheng District,Beijing"},
       // Smaller units after larger ones count, and so does a county-level
       // city after its prefecture's city or a subdistrict after its town.
       {"长沙市天心区", "Tianxin District,Changsha City"},
@@ -362,6 +366,8 @@ TEST(KeywordKinds, AQuarterOfADistrictIsAPartOfItsOwn) {
       {"西城区方庄桥", "Fangzhuangqiao,Xicheng District"},
       {"西城区方庄桥路", "Fangzhuangqiao Road,Xicheng District"},
       {"西城区大方庄路", "Dafangzhuang Road,Xicheng District"},
+      // Glued to a name, it continues that name (北京国贸中心).
+      {"西城区8号长沙方庄大街", "Changsha Fangzhuang Street,No. 8,Xicheng District"},
       // A blank or comma in front sets it apart as well.
       {"西城区 方庄芳古园", "Fangguyuan,Fangzhuang,Xicheng District"},
       // A bare city's name after a district follows the same rule.

@@ -124,6 +124,14 @@ std::size_t JoinedLength(const KeywordTable& keywords, const KeywordLine& line,
   return keyword.size();
 }
 
+// For a kind-7 line with nothing in front: whether its modifier is one
+// character (东 of 东街, not 北四 of 北四路), which then names the street.
+bool NamedByOneCharacter(const KeywordTable& keywords, const KeywordLine& line) {
+  std::string_view term;
+  const std::size_t joined = JoinedLength(keywords, line, term);
+  return joined < line.keyword.size() && joined == CharLengthAt(line.keyword, 0);
+}
+
 }  // namespace
 
 std::optional<std::size_t> LongerDesignatorLine(const KeywordTable& keywords,
@@ -283,7 +291,7 @@ std::string_view ComposeSplitTerm(const PassContext& at, PartWriter& out, std::s
 
 // Kind 7 after a one-character name: the name takes the direction or number
 // after it into itself. 上南路 is Shangnan Road, 下九路 Xiajiu Road. With
-// nothing in front, the direction or number is the name: 东街 is Dong
+// nothing in front, a modifier of one character is the name: 东街 is Dong
 // Street, a street named by its direction alone.
 std::string_view ComposeJoinedName(const PassContext& at, PartWriter& out) {
   std::string_view term;
@@ -304,7 +312,8 @@ std::string_view ComposeJoining(const PassContext& at, PartWriter& out) {
     return ComposeSplitTerm(at, out, comma);
   }
   if (at.carriedName == nullptr &&
-      (IsOneChineseCharacter(at.pass.before) || IsBlankText(at.pass.before))) {
+      (IsOneChineseCharacter(at.pass.before) ||
+       (IsBlankText(at.pass.before) && NamedByOneCharacter(at.keywords, *at.pass.line)))) {
     return ComposeJoinedName(at, out);
   }
   return ComposeTermAfter(at, out);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -63,10 +64,10 @@ class Cutter {
     return true;
   }
 
-  // The next pass as it is cut when a name is carried into it: its first
-  // keyword, which is then never passed over when it is a designator (kind
-  // 1 or 7), the only keyword a name is carried to; nullptr when all of the
-  // address is cut. The scan is kept for that Next.
+  // The next pass as it is cut when a name is carried into it (a designator,
+  // kind 1 or 7, the only keyword a name is carried to, is then never
+  // passed over); nullptr when all of the address is cut. The scan is kept
+  // for that Next.
   const Pass* Peek() {
     if (begin_ >= end_) return nullptr;
     const std::string_view rest = address_.substr(begin_, end_ - begin_);
@@ -74,10 +75,11 @@ class Cutter {
       scan_ = keywords_.FindFirst(rest);
       scanned_ = true;
     }
-    if (scan_) {
-      const KeywordLine& line = keywords_.Lines()[scan_->line];
-      peekedPass_ = {&line, scan_->line, rest.substr(0, scan_->position),
-                     rest.substr(scan_->position, line.keyword.size())};
+    std::size_t passedOver = kNoPassedOver;
+    if (const auto match = PassOver(rest, scan_, true, passedOver)) {
+      const KeywordLine& line = keywords_.Lines()[match->line];
+      peekedPass_ = {&line, match->line, rest.substr(0, match->position),
+                     rest.substr(match->position, line.keyword.size()), passedOver};
     } else {
       peekedPass_ = {nullptr, 0, rest, rest.substr(rest.size())};
     }
@@ -107,8 +109,9 @@ class Cutter {
 
   // Whether the name line of one word at `position` of `rest`, after a
   // city or a smaller division, is no quarter of its own but part of a
-  // longer name: glued after other text (大方庄), or with one character
-  // between it and the next keyword, a number or the end (望京桥, 梅林里5号). With
+  // longer name: glued after other text or a name (大方庄, 北京国贸中心), or
+  // with one character between it and the next keyword, a number or the
+  // end (望京桥, 梅林里5号). With
   // nothing between, a designator glued to it makes it that designator's
   // name (方庄路); with two characters or more, it is the quarter a street
   // or compound lies in (方庄芳古园一区).
@@ -118,8 +121,27 @@ class Cutter {
   std::size_t begin_ = 0;
   std::size_t end_;
   const KeywordTable& keywords_;
+  // Whether `name` repeats a division a pass named before: shop forms
+  // often put the province, city and district in front of an address that
+  // names them again (南山区南山区科技园).
+  bool NamedBefore(std::string_view name) const noexcept {
+    for (std::size_t k = 0; k < namedCount_; ++k) {
+      if (named_[k] == name) return true;
+    }
+    return false;
+  }
+
   // The smallest division a pass has named so far (DivisionLevel), 0 for none.
   int smallestDivision_ = 0;
+  // The divisions named so far, their name and keyword as typed; the first
+  // few are enough for a repeat of the address's own beginning.
+  static constexpr std::size_t kNamedKept = 8;
+  std::array<std::string_view, kNamedKept> named_{};
+  std::size_t namedCount_ = 0;
+  // The last pass was won by a name of one word (kind 3 or 6) with what is
+  // left glued to it: a quarter's name there continues that name
+  // (北京国贸中心). A name of several words (Donglu Town) ends its unit.
+  bool gluedToName_ = false;
   // The scan of what is left that Peek made for the next Next.
   std::optional<KeywordTable::Match> scan_;
   bool scanned_ = false;
@@ -133,10 +155,18 @@ inline void Cutter::Cut(std::string_view rest, KeywordTable::Match match, Pass& 
   pass.lineIndex = match.line;
   pass.before = rest.substr(0, match.position);
   pass.keyword = rest.substr(match.position, line.keyword.size());
-  if (const int level = DivisionLevel(line.term); level > smallestDivision_) {
-    smallestDivision_ = level;
+  if (const int level = DivisionLevel(line.term); level > 0) {
+    if (level > smallestDivision_) smallestDivision_ = level;
+    if (namedCount_ < kNamedKept) {
+      named_[namedCount_++] = Trimmed(rest.substr(0, match.position + line.keyword.size()));
+    }
   }
   begin_ += match.position + line.keyword.size();
+  const std::string_view next = address_.substr(begin_, end_ - begin_);
+  gluedToName_ = (line.kind == kkName || line.kind == kkCountry) && IsOneWordName(line.term) &&
+                 !next.empty() && !IsTrimByte(static_cast<unsigned char>(next[0])) &&
+                 next[0] != ',' && next.substr(0, 2) != kIdeographicBlank &&
+                 next.substr(0, 2) != kFullWidthComma;
   while (begin_ < end_ && IsTrimByte(static_cast<unsigned char>(address_[begin_]))) ++begin_;
   // A comma typed at the end of the address goes with the trimming: no
   // keyword can begin at the last byte, so a comma left there would be
@@ -174,7 +204,8 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
     case kkTermAfter:
     case kkJoining:
     case kkNameEnding:
-      if (!carrying && NamesNoFurtherDivision(DivisionLevel(line.term), smallestDivision_)) {
+      if (!carrying && NamesNoFurtherDivision(DivisionLevel(line.term), smallestDivision_) &&
+          !NamedBefore(Trimmed(rest.substr(0, position + line.keyword.size())))) {
         return true;
       }
       if (line.kind == kkNameEnding) return false;
@@ -200,6 +231,7 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
 
 inline bool Cutter::InsideLongerName(std::string_view rest, std::size_t position,
                                      const KeywordLine& line) const {
+  if (position == 0 && gluedToName_) return true;
   if (position > 0) {
     const auto last = static_cast<unsigned char>(rest[position - 1]);
     const bool set = IsTrimByte(last) || last == ',' ||
