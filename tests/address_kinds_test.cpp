@@ -309,10 +309,10 @@ TEST(KeywordKinds, ANameIsCarriedOnlyIntoThePassThatFollowsIt) {
 }
 
 const std::vector<std::string> kDivisionPinyin = {
-    "北bei", "京jing", "市shi",  "西xi",   "城cheng", "区qu",     "菜cai",  "口kou", "大da",
-    "街jie", "东dong", "花hua",  "里li",   "长chang", "沙sha",    "天tian", "心xin", "黄huang",
-    "浦pu",  "路lu",   "镇zhen", "道dao",  "方fang",  "庄zhuang", "芳fang", "古gu",  "园yuan",
-    "一yi",  "号hao",  "楼lou",  "桥qiao", "二er",    "八ba",
+    "北bei", "京jing", "市shi",  "西xi",   "城cheng", "区qu",     "菜cai",  "口kou",  "大da",
+    "街jie", "东dong", "花hua",  "里li",   "长chang", "沙sha",    "天tian", "心xin",  "黄huang",
+    "浦pu",  "路lu",   "镇zhen", "道dao",  "方fang",  "庄zhuang", "芳fang", "古gu",   "园yuan",
+    "一yi",  "号hao",  "楼lou",  "桥qiao", "二er",    "八ba",     "新xin",  "丙bing",
 };
 
 const std::vector<std::string> kDivisionKeys = {
@@ -324,6 +324,7 @@ const std::vector<std::string> kDivisionKeys = {
     "7一区 Yiqu",        "4号楼 Building",
     "4号 No.",           "3天心区 Tianxin District",
     "7东街 East Street", "1街 Street",
+    "1新区 New Area",
 };
 
 TEST(KeywordKinds, ALargerUnitAfterASmallerOneIsPartOfAName) {
@@ -334,6 +335,7 @@ TEST(KeywordKinds, ALargerUnitAfterASmallerOneIsPartOfAName) {
       {"北京市西城区菜市口大街", "Caishikou Street,Xicheng District,Beijing"},
       {"西城区东花市北里", "Donghuashi Beili,Xicheng District"},
       {"西城区黄浦区路", "Huangpuqu Road,Xicheng District"},
+      {"天心新区东花市北里", "Donghuashi Beili,Tianxin New Area"},  // a new area is a district
       // A division typed again, as shop forms put the region in front of an
       // address that names it once more, is still that division.
       {"北京市西城区西城区菜市口大街",
@@ -365,7 +367,11 @@ TEST(KeywordKinds, AQuarterOfADistrictIsAPartOfItsOwn) {
       // One character between, or text glued in front: part of a longer name.
       {"西城区方庄桥", "Fangzhuangqiao,Xicheng District"},
       {"西城区方庄桥路", "Fangzhuangqiao Road,Xicheng District"},
+      {"西城区方庄里8号", "No. 8,Fangzhuangli,Xicheng District"},        // a number ends it
+      {"西城区方庄里丙8号", "No. 8,Fangzhuanglibing,Xicheng District"},  // and so does 丙8
       {"西城区大方庄路", "Dafangzhuang Road,Xicheng District"},
+      // After a house number it begins a building's name.
+      {"西城区8号方庄芳古园", "Fangzhuangfangguyuan,No. 8,Xicheng District"},
       // Glued to a name, it continues that name (北京国贸中心).
       {"西城区8号长沙方庄大街", "Changsha Fangzhuang Street,No. 8,Xicheng District"},
       // A blank or comma in front sets it apart as well.

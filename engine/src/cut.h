@@ -109,9 +109,10 @@ class Cutter {
 
   // Whether the name line of one word at `position` of `rest`, after a
   // city or a smaller division, is no quarter of its own but part of a
-  // longer name: glued after other text or a name (大方庄, 北京国贸中心), or
+  // longer name: glued after other text or a name (大方庄, 北京国贸中心),
   // with one character between it and the next keyword, a number or the
-  // end (望京桥, 梅林里5号). With
+  // end (望京桥, 梅林里5号), or after a house number, where it begins a
+  // building's name. With
   // nothing between, a designator glued to it makes it that designator's
   // name (方庄路); with two characters or more, it is the quarter a street
   // or compound lies in (方庄芳古园一区).
@@ -142,6 +143,8 @@ class Cutter {
   // left glued to it: a quarter's name there continues that name
   // (北京国贸中心). A name of several words (Donglu Town) ends its unit.
   bool gluedToName_ = false;
+  // A pass was won by a number's designator (kind 4 or 9).
+  bool afterNumber_ = false;
   // The scan of what is left that Peek made for the next Next.
   std::optional<KeywordTable::Match> scan_;
   bool scanned_ = false;
@@ -161,6 +164,7 @@ inline void Cutter::Cut(std::string_view rest, KeywordTable::Match match, Pass& 
       named_[namedCount_++] = Trimmed(rest.substr(0, match.position + line.keyword.size()));
     }
   }
+  if (line.kind == kkNumbered || line.kind == kkAfterNumber) afterNumber_ = true;
   begin_ += match.position + line.keyword.size();
   const std::string_view next = address_.substr(begin_, end_ - begin_);
   gluedToName_ = (line.kind == kkName || line.kind == kkCountry) && IsOneWordName(line.term) &&
@@ -241,12 +245,31 @@ inline bool Cutter::InsideLongerName(std::string_view rest, std::size_t position
   }
   const std::string_view after = rest.substr(position + line.keyword.size());
   const auto next = keywords_.FindFirst(after);
+  // After a house number no quarter comes any more: the name begins a
+  // building's (8号梅林国际), unless a designator ends that building's name,
+  // which the name is then carried into (8号北京国贸中心).
+  if (afterNumber_) {
+    // Other names of one word in between belong to that name too.
+    auto ending = next;
+    while (ending && keywords_.Lines()[ending->line].kind == kkName &&
+           IsOneWordName(keywords_.Lines()[ending->line].term)) {
+      const std::size_t from = ending->position + keywords_.Lines()[ending->line].keyword.size();
+      ending = keywords_.FindFirst(after.substr(from));
+      if (ending) ending->position += from;
+    }
+    const int kind = ending ? keywords_.Lines()[ending->line].kind : kkReplace;
+    if (kind != kkTermAfter && kind != kkJoining) return true;
+  }
   const std::size_t end = next ? next->position : after.size();
   std::size_t characters = 0;
   for (std::size_t at = 0; at < end && characters < 2; at += CharLengthAt(after, at)) {
     const std::string_view ch = after.substr(at, CharLengthAt(after, at));
-    // The number a keyword takes (梅林里572号) is none of the name's.
-    if (IsBlankCharacter(ch) || ch == "," || ch == kFullWidthComma || IsNumberCharacter(ch)) break;
+    // The number a keyword takes (梅林里572号, 景田里乙44号) is none of the name's.
+    if (IsBlankCharacter(ch) || ch == "," || ch == kFullWidthComma || IsNumberCharacter(ch) ||
+        (IsHouseNumberSeries(ch) && at + 2 < after.size() &&
+         IsNumberCharacter(after.substr(at + 2, CharLengthAt(after, at + 2))))) {
+      break;
+    }
     ++characters;
   }
   return characters == 1;

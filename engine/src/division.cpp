@@ -25,7 +25,7 @@ int DivisionLevel(std::string_view term) noexcept {
                                                    {"Sumu", 4}}};
   const std::string_view first = term.substr(0, term.find(','));
   // A new area is a district of its own (浦东新区); other areas are not.
-  if (first.ends_with(" New Area")) return 3;
+  if (first == "New Area" || first.ends_with(" New Area")) return 3;
   const std::size_t blank = first.find_last_of(' ');
   const std::string_view last = blank == std::string_view::npos ? first : first.substr(blank + 1);
   for (const Word& word : kWords) {

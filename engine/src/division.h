@@ -37,4 +37,10 @@ constexpr bool IsOneWordName(std::string_view term) noexcept {
   return !term.empty() && term.find_first_of(" ,") == std::string_view::npos;
 }
 
+// Whether the character `ch` is 甲, 乙, 丙 or 丁, which begin a house number
+// of a series (甲1号, 乙44号).
+constexpr bool IsHouseNumberSeries(std::string_view ch) noexcept {
+  return ch == "\xBC\xD7" || ch == "\xD2\xD2" || ch == "\xB1\xFB" || ch == "\xB6\xA1";
+}
+
 }  // namespace addr2en::detail

@@ -90,6 +90,11 @@ bool IsAsciiDigit(const std::string& ch) { return ch.size() == 1 && ch[0] >= '0'
 bool IsWideDigit(const std::string& ch) {
   return ch.size() == 2 && ch[0] == '\xA3' && ch[1] >= '\xB0' && ch[1] <= '\xB9';
 }
+bool IsWideDigitOrLetter(const std::string& ch) {
+  if (ch.size() != 2 || ch[0] != '\xA3') return false;
+  const auto t = static_cast<unsigned char>(ch[1]);
+  return (t >= 0xB0 && t <= 0xB9) || (t >= 0xC1 && t <= 0xDA) || (t >= 0xE1 && t <= 0xFA);
+}
 bool IsBlankChar(const std::string& ch) {
   return (ch.size() == 1 && static_cast<unsigned char>(ch[0]) <= 0x20) || ch == "\xA1\xA1";
 }
@@ -253,7 +258,10 @@ std::optional<Number> TrailingNumber(const std::string& b) {
 // County, Banner or New Area, 4 Town, Township, Subdistrict or Sumu.
 int DivisionLevel(const std::string& term) {
   std::string first = term.substr(0, term.find(','));
-  if (first.size() >= 9 && first.compare(first.size() - 9, 9, " New Area") == 0) return 3;
+  if (first == "New Area" ||
+      (first.size() >= 9 && first.compare(first.size() - 9, 9, " New Area") == 0)) {
+    return 3;
+  }
   const std::size_t blank = first.rfind(' ');
   const std::string last = blank == std::string::npos ? first : first.substr(blank + 1);
   static const std::vector<std::pair<std::string, int>> words = {
@@ -437,6 +445,20 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         if (!chars.empty() && !IsSeparatorChar(chars.back().second)) return false;
         const std::string after = text.substr(at + p.keyword.size());
         const auto [nextAt, next] = firstMatch(after, parsed);
+        // After a house number it begins a building's name, carried into a
+        // designator that ends it.
+        if (afterNumber) {
+          // Other names of one word in between belong to that name too.
+          std::size_t from = 0;
+          const Parsed* ending = next;
+          std::size_t endingAt = nextAt;
+          while (ending != nullptr && ending->kind == 3 && !ending->term.empty() &&
+                 ending->term.find_first_of(" ,") == std::string::npos) {
+            from += endingAt - 1 + ending->keyword.size();
+            std::tie(endingAt, ending) = firstMatch(after.substr(from), parsed);
+          }
+          if (ending == nullptr || (ending->kind != 1 && ending->kind != 7)) return false;
+        }
         const std::size_t end = next != nullptr ? nextAt - 1 : after.size();
         std::size_t count = 0;
         for (const auto& [start, ch] : Characters(after)) {
@@ -445,7 +467,17 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
               (ch.size() == 2 && ch[0] == '\xA3' &&
                ((ch[1] >= '\xB0' && ch[1] <= '\xB9') || (ch[1] >= '\xC1' && ch[1] <= '\xDA') ||
                 (ch[1] >= '\xE1' && ch[1] <= '\xFA')));
-          if (start >= end || IsSeparatorChar(ch) || numberChar || count == 2) break;
+          // 甲 乙 丙 丁 before a number begin it (乙44号).
+          const bool series =
+              ch == "\xBC\xD7" || ch == "\xD2\xD2" || ch == "\xB1\xFB" || ch == "\xB6\xA1";
+          const std::string nextChar = after.substr(start + ch.size(), 1);
+          const bool seriesNumber = series && !nextChar.empty() &&
+                                    (std::isalnum(static_cast<unsigned char>(nextChar[0])) != 0 ||
+                                     (after.size() > start + ch.size() + 1 &&
+                                      IsWideDigitOrLetter(after.substr(start + ch.size(), 2))));
+          if (start >= end || IsSeparatorChar(ch) || numberChar || seriesNumber || count == 2) {
+            break;
+          }
           ++count;
         }
         if (count == 1) return false;
