@@ -64,9 +64,12 @@ def main(argv=None):
     same &= files.write_or_check(files.HONGKONG_MACAO, hkmo.encode("utf-8"), args.check)
     others, _ = keywords.parse(files.KEYWORDS.read_text(encoding="utf-8"),
                                include={path.name for path in files.GENERATED_BEFORE_QUARTERS})
+    # A word a prefix line spells (钟楼 Zhonglou) gives way to a known
+    # quarter of that name, which the prefix then leaves to it.
     quarters, inner = quarter_lines.generate(
         speller, divisions, {e.keyword for e in others},
-        {e.keyword for e in others if e.kind in "1278" and len(e.keyword) == 1})
+        {e.keyword for e in others if e.kind in "1278" and len(e.keyword) == 1},
+        yielding={e.keyword for e in others if e.prefixed})
     same &= files.write_or_check(files.QUARTERS, quarters.encode("utf-8"), args.check)
     same &= files.write_or_check(files.QUARTERS_INNER, inner.encode("utf-8"), args.check)
     table, faults = keywords.build()

@@ -31,8 +31,9 @@ DIVISIONS = [
     ("110106005", "红花岗街道", ""),        # lies inside a county's name
     ("110106006", "东新村街道", ""),        # ends in a designator character
     ("110106007", "重新镇", "chong xin zhen"),  # a town: left out
-    ("110107", "红花岗区", ""),
+    ("110107", "大红花岗区", ""),
     ("110108", "渝中区", ""),
+    ("110110", "后沙峪区", ""),  # a county named so: its line takes 后沙峪区 whole
     ("110109", "乡东县", ""),
     ("110109001", "重兴东街道", "chong xing dong jie dao"),  # a county's: left out
 ]
@@ -61,6 +62,12 @@ class Quarters(unittest.TestCase):
     def test_a_name_that_has_a_line_of_its_own_is_no_quarter(self):
         top, _ = self.generate(known=[("方庄", "Fangzhuang")], in_use=("方庄", "区"))
         self.assertNotIn("方庄", top)
+
+    def test_a_known_quarter_takes_a_word_that_a_prefix_line_spells(self):
+        _, inner = quarter_lines.generate(
+            Speller(READINGS, {}), DIVISIONS, {"望京", "区"}, {"区"}, [("望京", "Wangjing")],
+            yielding={"望京"})
+        self.assertIn("3  望京  Wangjing", inner)
 
 
 class CountiesCutApart(unittest.TestCase):

@@ -49,7 +49,8 @@ def subdistricts(divisions, speller):
     return out
 
 
-def generate(speller, divisions, keywords_in_use, designator_characters, known=None):
+def generate(speller, divisions, keywords_in_use, designator_characters, known=None,
+             yielding=frozenset()):
     """The texts of quarters.txt and quarters_inner.txt, the known quarters
     that begin a longer keyword, which must stand below it. KEYWORDS_IN_USE: every keyword of the other
     lines: a quarter never takes one (that line says what the name is) nor
@@ -58,15 +59,19 @@ def generate(speller, divisions, keywords_in_use, designator_characters, known=N
     DESIGNATOR_CHARACTERS: the keywords of one character of the designator
     lines (a name ending in one, 东街, is a street's, not a quarter's);
     KNOWN: (name, English) of the quarters written by hand, by default
-    sources/quarters/quarters_known.tsv."""
+    sources/quarters/quarters_known.tsv; YIELDING: the keywords among
+    KEYWORDS_IN_USE whose line gives way to a known quarter of that name (a
+    word a prefix line spells, 钟楼 Zhonglou)."""
     beginnings = {keyword[:end] for keyword in keywords_in_use for end in range(2, len(keyword) + 1)}
     # Outside a district a quarter's line fires as any name line does, so
     # none may lie inside the name of a county or a larger unit (河口 of
     # 沙河口区, 红花 of 红花岗区).
+    # The name with its designator (钟楼 of 钟楼区) is no trouble: the county's
+    # line or designator takes it whole.
     larger = [name for code, name, _ in divisions if len(code) <= 6]
 
     def inside_larger(name):
-        return any(name in unit for unit in larger)
+        return any(name in unit and unit[:-1] != name for unit in larger)
 
     known = dict(read_known() if known is None else known)
     chosen = {}
@@ -75,8 +80,8 @@ def generate(speller, divisions, keywords_in_use, designator_characters, known=N
         # One that begins with a designator character would take it from
         # the district before it (区庄 in 朝阳区庄腾巷); the known ones are
         # checked by hand (街道口).
-        if (len(name) < 2 or name in chosen or name in inner or name in keywords_in_use
-                or inside_larger(name) or (name[0] in designator_characters and name not in known)):
+        taken = name in keywords_in_use and not (name in known and name in yielding)
+        if (len(name) < 2 or name in chosen or name in inner or taken or inside_larger(name) or (name[0] in designator_characters and name not in known)):
             continue
         if name in known:
             (inner if name in beginnings else chosen)[name] = english
