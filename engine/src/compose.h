@@ -92,7 +92,7 @@ inline bool CarriesName(const PassContext& at) noexcept {
   const std::string_view term = at.pass.line->term;
   // A division (鼓楼区) is no name a direction street continues: 东街 after
   // it is a street of its own.
-  return (kind == kkJoining && DivisionLevel(term) == 0) ||
+  return (kind == kkJoining && at.pass.line->division == 0) ||
          (!term.empty() && term.find_first_of(" ,") == std::string_view::npos);
 }
 

@@ -76,7 +76,11 @@ class Cutter {
       scanned_ = true;
     }
     std::size_t passedOver = kNoPassedOver;
-    if (const auto match = PassOver(rest, scan_, true, passedOver)) {
+    // Carried to, a designator always counts: only a kind-9 keyword or a
+    // quarter's name can be passed over.
+    const bool mayPassOver = scan_ && (keywords_.Lines()[scan_->line].kind == kkAfterNumber ||
+                                       keywords_.Lines()[scan_->line].kind == kkName);
+    if (const auto match = mayPassOver ? PassOver(rest, scan_, true, passedOver) : scan_) {
       const KeywordLine& line = keywords_.Lines()[match->line];
       peekedPass_ = {&line, match->line, rest.substr(0, match->position),
                      rest.substr(match->position, line.keyword.size()), passedOver};
@@ -89,6 +93,22 @@ class Cutter {
  private:
   // Fills `pass` with what `match` cuts off `rest`, then steps past it.
   void Cut(std::string_view rest, KeywordTable::Match match, Pass& pass);
+
+  // Keeps what the rules that read the passes before need of `line`, which
+  // won `cut` (the text before and the keyword), begin_ right after it.
+  void Note(const KeywordLine& line, std::string_view cut) noexcept {
+    if (line.division > 0) {
+      if (line.division > smallestDivision_) smallestDivision_ = line.division;
+      if (namedCount_ < kNamedKept) named_[namedCount_++] = Trimmed(cut);
+    }
+    if (line.kind == kkNumbered || line.kind == kkAfterNumber) afterNumber_ = true;
+    gluedToName_ = false;
+    if ((line.kind == kkName || line.kind == kkCountry) && line.oneWord && begin_ < end_) {
+      const std::string_view next = address_.substr(begin_, end_ - begin_);
+      gluedToName_ = !IsTrimByte(static_cast<unsigned char>(next[0])) && next[0] != ',' &&
+                     next.substr(0, 2) != kIdeographicBlank && next.substr(0, 2) != kFullWidthComma;
+    }
+  }
 
   // The winner of a pass over `rest`, from `match`, its first keyword: a
   // keyword that does not count where it stands (PassesOver) gives way to
@@ -158,19 +178,8 @@ inline void Cutter::Cut(std::string_view rest, KeywordTable::Match match, Pass& 
   pass.lineIndex = match.line;
   pass.before = rest.substr(0, match.position);
   pass.keyword = rest.substr(match.position, line.keyword.size());
-  if (const int level = DivisionLevel(line.term); level > 0) {
-    if (level > smallestDivision_) smallestDivision_ = level;
-    if (namedCount_ < kNamedKept) {
-      named_[namedCount_++] = Trimmed(rest.substr(0, match.position + line.keyword.size()));
-    }
-  }
-  if (line.kind == kkNumbered || line.kind == kkAfterNumber) afterNumber_ = true;
   begin_ += match.position + line.keyword.size();
-  const std::string_view next = address_.substr(begin_, end_ - begin_);
-  gluedToName_ = (line.kind == kkName || line.kind == kkCountry) && IsOneWordName(line.term) &&
-                 !next.empty() && !IsTrimByte(static_cast<unsigned char>(next[0])) &&
-                 next[0] != ',' && next.substr(0, 2) != kIdeographicBlank &&
-                 next.substr(0, 2) != kFullWidthComma;
+  Note(line, rest.substr(0, match.position + line.keyword.size()));
   while (begin_ < end_ && IsTrimByte(static_cast<unsigned char>(address_[begin_]))) ++begin_;
   // A comma typed at the end of the address goes with the trimming: no
   // keyword can begin at the last byte, so a comma left there would be
@@ -208,7 +217,7 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
     case kkTermAfter:
     case kkJoining:
     case kkNameEnding:
-      if (!carrying && NamesNoFurtherDivision(DivisionLevel(line.term), smallestDivision_) &&
+      if (!carrying && NamesNoFurtherDivision(line.division, smallestDivision_) &&
           !NamedBefore(Trimmed(rest.substr(0, position + line.keyword.size())))) {
         return true;
       }
@@ -219,8 +228,7 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
       return !carrying && IsBlankText(before) &&
              line.term.find_first_of(" ,") == std::string_view::npos;
     case kkName:
-      return AfterCity(smallestDivision_) && IsOneWordName(line.term) &&
-             InsideLongerName(rest, position, line);
+      return AfterCity(smallestDivision_) && line.oneWord && InsideLongerName(rest, position, line);
     case kkAfterNumber:
       break;
     default:
@@ -252,7 +260,7 @@ inline bool Cutter::InsideLongerName(std::string_view rest, std::size_t position
     // Other names of one word in between belong to that name too.
     auto ending = next;
     while (ending && keywords_.Lines()[ending->line].kind == kkName &&
-           IsOneWordName(keywords_.Lines()[ending->line].term)) {
+           keywords_.Lines()[ending->line].oneWord) {
       const std::size_t from = ending->position + keywords_.Lines()[ending->line].keyword.size();
       ending = keywords_.FindFirst(after.substr(from));
       if (ending) ending->position += from;

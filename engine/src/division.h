@@ -34,7 +34,10 @@ constexpr bool AfterCity(int smallest) noexcept { return smallest >= 2; }
 // Whether a name line's `term` is one word: a name spelled as the place is
 // (Changsha, Fangzhuang), which a quarter's line has.
 constexpr bool IsOneWordName(std::string_view term) noexcept {
-  return !term.empty() && term.find_first_of(" ,") == std::string_view::npos;
+  for (const char c : term) {
+    if (c == ' ' || c == ',') return false;
+  }
+  return !term.empty();
 }
 
 // Whether the character `ch` is 甲, 乙, 丙 or 丁, which begin a house number
