@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cut.h"
+#include "division.h"
 #include "keyword_table.h"
 #include "part_writer.h"
 #include "text.h"
@@ -89,7 +90,10 @@ inline bool CarriesName(const PassContext& at) noexcept {
   if (!at.next->before.empty()) return false;
   if (LongerDesignatorLine(at.keywords, *at.pass.line, *at.next)) return true;
   const std::string_view term = at.pass.line->term;
-  return kind == kkJoining || (!term.empty() && term.find_first_of(" ,") == std::string_view::npos);
+  // A division (鼓楼区) is no name a direction street continues: 东街 after
+  // it is a street of its own.
+  return (kind == kkJoining && at.pass.line->division == 0) ||
+         (!term.empty() && term.find_first_of(" ,") == std::string_view::npos);
 }
 
 }  // namespace addr2en::detail

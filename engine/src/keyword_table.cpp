@@ -5,6 +5,7 @@
 
 #include "addr2en/errors.h"
 #include "addr2en/gbk.h"
+#include "division.h"
 #include "table_lines.h"
 #include "text.h"
 
@@ -116,7 +117,9 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
       if (!canOccur) return;
       if (search && within.find(keyword) == std::string_view::npos) return;
     }
-    lines_.push_back({line[0] - '0', keyword, Trimmed(line.substr(blank + 1)), line});
+    const std::string_view term = Trimmed(line.substr(blank + 1));
+    lines_.push_back(
+        {line[0] - '0', keyword, term, line, DivisionLevel(term), IsOneWordName(term)});
   });
 }
 
