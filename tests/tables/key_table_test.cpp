@@ -196,6 +196,12 @@ constexpr Case kNumbersAndTheirDesignators[] = {
     {"重庆市渝北区两路组团", "Zutuan,Liang Road,Yubei District,Chongqing"},
     {"上海市闵行区莘庄镇某某花园二期3号楼",
      "Building 3,Phase 2,Moumou Huayuan,Xinzhuang Town,Minhang District,Shanghai"},
+    // Floors below ground, and 层 in a word of a name (高层, 夹层).
+    {"北京市朝阳区某商场负一层", "Floor B1,Mou Shopping Mall,Chaoyang District,Beijing"},
+    {"北京市朝阳区某商场地下2层A05", "A05,Floor B2,Mou Shopping Mall,Chaoyang District,Beijing"},
+    {"北京市朝阳区某大厦夹层", "Jiaceng,Mou Building,Chaoyang District,Beijing"},
+    {"重庆市渝北区金开大道1号金开商业中心高层住宅3栋",
+     "Building 3,Gaocengzhuzhai,Jinkaishangye Center,No. 1,Jinkai Avenue,Yubei District,Chongqing"},
 };
 
 TEST(ShippedKeyTable, TakesTheNumberInFrontOfADesignator) {
@@ -353,6 +359,27 @@ TEST(ShippedKeyTable, BeginsABuildingsNameWithThePlaceItIsNamedAfter) {
 
 TEST(ShippedKeyTable, JoinsADirectionOrNumberToAOneCharacterName) {
   ExpectConverts(kOneCharacterNames);
+}
+
+// A street designator inside a road's name stays in it (中街路, 厚街路), a
+// ring named after a name is its outer or inner ring, and a quarter typed
+// before a street is a part of its own.
+constexpr Case kDesignatorsInsideNames[] = {
+    {"辽宁省沈阳市沈河区中街路", "Zhongjie Road,Shenhe District,Shenyang City,Liaoning Province"},
+    {"广东省东莞市厚街镇厚街路12号",
+     "No. 12,Houjie Road,Houjie Town,Dongguan City,Guangdong Province"},
+    {"北京市海淀区清河中街68号", "No. 68,Qinghe Middle Street,Haidian District,Beijing"},
+    {"河南省郑州市郑东新区商务外环路20号",
+     "No. 20,Shangwu Outer Ring Road,Zhengdong New Area,Zhengzhou City,Henan Province"},
+    {"广州市天河区珠江新城花城大道",
+     "Huacheng Avenue,Zhujiangxincheng,Tianhe District,Guangzhou City"},
+    {"上海市黄浦区外滩中山东一路", "Zhongshan East 1st Road,Waitan,Huangpu District,Shanghai"},
+    {"上海市浦东新区张杨路500号时代广场酒店式公寓1202",
+     "1202,Serviced Apartments,Shidai Plaza,No. 500,Zhangyang Road,Pudong New Area,Shanghai"},
+};
+
+TEST(ShippedKeyTable, KeepsADesignatorCharacterInsideAName) {
+  ExpectConverts(kDesignatorsInsideNames);
 }
 
 // Hong Kong and Macao use their own English (or Portuguese), and add no
