@@ -75,13 +75,13 @@ class SmallTables {
 };
 
 const std::vector<std::string> kPinyin = {
-    "天tian",  "心xin",   "黄huang", "浦pu",    "张zhang", "三san",  "颐yi",   "堤di",
-    "港gang",  "静jing",  "别bie",   "墅shu",   "侨qiao",  "福fu",   "芳fang", "草cao",
-    "地di",    "西xi",    "康kang",  "海hai",   "淀dian",  "安an",   "二er",   "旗qi",
-    "延yan",   "长chang", "重zhong", "重chong", "尔er",    "京jing", "邮you",  "编bian",
-    "上shang", "南nan",   "下xia",   "九jiu",   "中zhong", "山shan", "宏hong", "村cun",
-    "东dong",  "一yi",    "文wen",   "路lu",    "大da",    "街jie",  "北bei",  "香xiang",
-    "巷xiang", "区qu",    "市shi",   "房fang",  "十shi",   "百bai",  "吕lü",   "〇ling",
+    "天tian",  "心xin",  "黄huang", "浦pu",    "张zhang", "三san",   "颐yi",   "堤di",    "港gang",
+    "静jing",  "别bie",  "墅shu",   "侨qiao",  "福fu",    "芳fang",  "草cao",  "地di",    "西xi",
+    "康kang",  "海hai",  "淀dian",  "安an",    "二er",    "旗qi",    "延yan",  "长chang", "重zhong",
+    "重chong", "尔er",   "京jing",  "邮you",   "编bian",  "上shang", "南nan",  "下xia",   "九jiu",
+    "中zhong", "山shan", "宏hong",  "村cun",   "东dong",  "一yi",    "文wen",  "路lu",    "大da",
+    "街jie",   "北bei",  "香xiang", "巷xiang", "区qu",    "市shi",   "房fang", "十shi",   "百bai",
+    "吕lü",    "〇ling", "国guo",
 };
 
 TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
@@ -116,6 +116,10 @@ TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
       // The country is a name too.
       {"中国上海市黄浦区", "Huangpu District,Shanghai,China"},
       {"张三 中国", "China,Zhangsan"},
+      // After a division, text after the country makes it part of a name;
+      // typed last, it is still the country.
+      {"黄浦区中国层", "Floor Zhongguo,Huangpu District"},
+      {"黄浦区 中国", "China,Huangpu District"},
   });
 }
 

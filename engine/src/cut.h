@@ -120,7 +120,8 @@ class Cutter {
                                               bool carrying, std::size_t& passedOver);
 
   // Whether line `lineIndex` does not count at `position` of `rest`: a
-  // kind-9 keyword with no number before it (房山 is a name), and a
+  // kind-9 keyword with no number before it (房山 is a name), the country
+  // after a division with text after it (a name's 中国), and a
   // designator of one word with nothing but blanks before it, which begins
   // the name that follows (苑义东路, 街道口) instead of standing bare,
   // unless a name is carried to it.
@@ -229,6 +230,10 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
              line.term.find_first_of(" ,") == std::string_view::npos;
     case kkName:
       return AfterCity(smallestDivision_) && line.oneWord && InsideLongerName(rest, position, line);
+    case kkCountry:
+      // Addresses run from the largest unit: after a division, the country
+      // with more text after it begins a name (中国卫星通信大厦).
+      return smallestDivision_ > 0 && !IsBlankText(rest.substr(position + line.keyword.size()));
     case kkAfterNumber:
       break;
     default:

@@ -551,6 +551,10 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         }
         if (count == 1) return false;
       }
+      // After a division, the country with text after it begins a name.
+      if (p.kind == 6 && smallestDivision > 0 && !BlankOnly(text.substr(at + p.keyword.size()))) {
+        return false;
+      }
       if (p.kind == 1 || p.kind == 2 || p.kind == 4 || p.kind == 7) {
         return carrying || !BlankOnly(before) || p.term.find_first_of(" ,") != std::string::npos;
       }
