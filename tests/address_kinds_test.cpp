@@ -120,6 +120,9 @@ TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
       // typed last, it is still the country.
       {"黄浦区中国层", "Floor Zhongguo,Huangpu District"},
       {"黄浦区 中国", "China,Huangpu District"},
+      // A blank typed before a designator is not doubled in the English.
+      {"黄浦 区", "Huangpu District"},
+      {"天心 层", "Floor Tianxin"},
   });
 }
 
@@ -258,7 +261,7 @@ TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
       {"天心大道北段", "North Section,Tianxin Avenue"},
       {"上大道北段", "North Section,Shang Avenue"},
       // Only a Chinese character glued to the keyword.
-      {"上 南路", "Shang  South Road"},
+      {"上 南路", "Shang South Road"},
       {"3南路", "3 South Road"},
       {"Ａ九路", "Ａ 9th Road"},
       {"北京九路", "Beijing 9th Road"},

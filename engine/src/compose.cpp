@@ -75,7 +75,8 @@ void AppendNameBefore(const PassContext& at, PartWriter& out) {
   if (at.carriedName != nullptr) {
     AppendCarriedName(*at.carriedName, at.pass.before, out);
   } else if (!IsBlankText(at.pass.before)) {
-    out.AppendPinyin(at.pass.before);
+    // A blank typed before the designator (C 区) would double the one added.
+    out.AppendPinyin(Trimmed(at.pass.before));
   } else {
     return;
   }
@@ -206,7 +207,7 @@ std::string_view ComposeTermBefore(const PassContext& at, PartWriter& out) {
   if (StandsAlone(at)) return ComposeTermAlone(at, out);
   out.AppendBytes(at.pass.line->term);
   out.AppendBlank();
-  out.AppendPinyin(at.pass.before);
+  out.AppendPinyin(Trimmed(at.pass.before));
   out.EndPart(PartRole::kTerm);
   return "ComposeTermBefore";
 }

@@ -657,10 +657,10 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       // over), a term stands alone.
       const bool bare = !hasCarried && BlankOnly(before);
       const auto named = [&](const std::string& designator) {
-        return bare ? designator : (hasCarried ? name : spell(before)) + " " + designator;
+        return bare ? designator : (hasCarried ? name : spell(Trim(before))) + " " + designator;
       };
       const auto numbered = [&](const std::string& designator) {
-        return bare ? designator : designator + " " + spell(before);
+        return bare ? designator : designator + " " + spell(Trim(before));
       };
       const std::string after = rest.substr(best - 1 + chosen->keyword.size());
       const std::string& term = chosen->term;
