@@ -458,7 +458,7 @@ TEST(Apostrophes, GoBeforeASyllableThatBeginsWithAVowel) {
       {"长安", "Chang'an"},
       {"西二旗", "Xi'erqi"},
       {"安西", "Anxi"},    // not at the start
-      {"西 安", "Xi an"},  // only right after a spelled character
+      {"西 安", "Xi An"},  // only right after a spelled character
       {"3安", "3an"},      // not after digits
       {"a安", "Aan"},
       {"重安", "(Zhong'an Chong'an)"},  // in each of the words to choose from

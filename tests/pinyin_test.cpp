@@ -125,8 +125,9 @@ TEST(PinyinTable, Transliterates) {
       {"北空京", "Beijing"},        // a character whose readings are empty is dropped
       {"东", "东"},                 // a line with a blank before its character never matches
       {"西", "Xi"},
-      {"北 京\r\n", "Bei jing\r\n"},
-      {"北，１２", "Bei，１２"},  // characters the table does not list are kept
+      {"北 京\r\n", "Bei Jing\r\n"},  // a word after a blank gets its capital
+      {"北 abc", "Bei abc"},          // Latin letters stay as typed
+      {"北，１２", "Bei，１２"},      // characters the table does not list are kept
   };
   for (const Case& c : cases) EXPECT_EQ(table.Transliterate(Gbk(c.text)), Gbk(c.result)) << c.text;
 }
@@ -147,7 +148,8 @@ TEST(PinyinTable, OffersTheWholeWordForEachReading) {
       {"重安", "(Zhong'an Chong'an)"},  // each word keeps its apostrophe
       {"东重安", "(Dongzhong'an Dongchong'an)"},
       {"A重崖", "A(zhongya chongya)"},  // no capital inside the text
-      {"重崖 东", "(Zhongya Chongya) dong"},
+      {"重崖 东", "(Zhongya Chongya) Dong"},
+      {"东 重崖", "Dong (Zhongya Chongya)"},
       {"东,重崖", "Dong,(zhongya chongya)"},
       {"重行", "(Zhongxing Chongxing Zhonghang Chonghang)"},
       {"多", "(Duo Duo2)"},  // a reading with a blank inside is two

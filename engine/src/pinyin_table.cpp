@@ -230,10 +230,15 @@ void PinyinTable::AppendTransliteration(std::string_view text, std::string& out)
                   kSpanSeveral) != 0;
       end += 2;
     }
+    const bool capital = i == 0 || static_cast<unsigned char>(text[i - 1]) <= 0x20;
     if (several) {
-      AppendWordChoices(text.substr(i, end - i), i == 0, out);
+      AppendWordChoices(text.substr(i, end - i), capital, out);
     } else {
+      const std::size_t start = out.size();
       AppendCharacters(text.substr(i, end - i), out);
+      if (capital && out.size() > start && out[start] >= 'a' && out[start] <= 'z') {
+        out[start] -= 'a' - 'A';
+      }
     }
     i = end;
   }
@@ -255,6 +260,9 @@ char* PinyinTable::SpellCharacters(std::string_view text, char* out,
   // character that ends in a letter gets an apostrophe, so that the
   // syllables read as they are: Xi'an, not Xian.
   bool afterSyllable = false;
+  // A word typed after a blank is a word of its own, so it gets its capital
+  // (张三 李四: Zhangsan Lisi); Latin letters stay as they were typed.
+  bool afterBlank = false;
   for (std::size_t i = 0; i < size;) {
     const auto lead = static_cast<unsigned char>(text[i]);
     // Bytes below 0x81 are one-byte characters, never looked up.
@@ -262,6 +270,7 @@ char* PinyinTable::SpellCharacters(std::string_view text, char* out,
       *dst++ = static_cast<char>(lead);
       ++i;
       afterSyllable = false;
+      afterBlank = lead <= 0x20;
       continue;
     }
     const std::size_t length = CharLengthAt(text, i);
@@ -280,6 +289,13 @@ char* PinyinTable::SpellCharacters(std::string_view text, char* out,
         } else {
           std::memcpy(dst, from, count);
         }
+        // The word's first letter: a character read as nothing passes it on.
+        if (afterBlank && !IsChineseCharacter(lead, static_cast<unsigned char>(text[i + 1]))) {
+          afterBlank = false;
+        } else if (afterBlank && count > 0) {
+          if (*dst >= 'a' && *dst <= 'z') *dst -= 'a' - 'A';
+          afterBlank = false;
+        }
         dst += count;
         i += 2;
         continue;
@@ -287,6 +303,7 @@ char* PinyinTable::SpellCharacters(std::string_view text, char* out,
     }
     // A character the table does not list is kept as it is, never dropped.
     afterSyllable = false;
+    afterBlank = false;
     std::memcpy(dst, text.data() + i, length);
     dst += length;
     i += length;

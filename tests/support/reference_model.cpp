@@ -355,8 +355,15 @@ std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::st
       if (c.Several())
         count *= static_cast<std::size_t>(std::count(c.reading.begin(), c.reading.end(), ' ') + 1);
     }
+    // A word after a blank (or the text's start) begins with a capital.
+    const bool capital =
+        word && (i == 0 || (chars[i - 1].ch.size() == 1 &&
+                            static_cast<unsigned char>(chars[i - 1].ch[0]) <= 0x20));
     if (!word || count == 1 || count > 4) {
-      out += SpellRun(run);
+      std::string spelled = SpellRun(run);
+      if (capital && !spelled.empty() && spelled[0] >= 'a' && spelled[0] <= 'z')
+        spelled[0] = static_cast<char>(spelled[0] - 32);
+      out += spelled;
     } else {
       // The word once for each way of reading it.
       std::vector<std::string> words{""};
@@ -387,7 +394,7 @@ std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::st
       out += "(";
       for (std::size_t k = 0; k < ways.size(); ++k) {
         std::string spelled = SpellRun(ways[k]);
-        if (i == 0 && !spelled.empty() && spelled[0] >= 'a' && spelled[0] <= 'z')
+        if (capital && !spelled.empty() && spelled[0] >= 'a' && spelled[0] <= 'z')
           spelled[0] = static_cast<char>(spelled[0] - 32);
         out += (k > 0 ? " " : "") + spelled;
       }
