@@ -231,14 +231,16 @@ void PinyinTable::AppendTransliteration(std::string_view text, std::string& out)
       end += 2;
     }
     const bool capital = i == 0 || static_cast<unsigned char>(text[i - 1]) <= 0x20;
+    const std::size_t start = out.size();
     if (several) {
       AppendWordChoices(text.substr(i, end - i), capital, out);
     } else {
-      const std::size_t start = out.size();
       AppendCharacters(text.substr(i, end - i), out);
-      if (capital && out.size() > start && out[start] >= 'a' && out[start] <= 'z') {
-        out[start] -= 'a' - 'A';
-      }
+    }
+    // A word spelled character by character (no choices, or too many) gets
+    // its capital as a word of one reading does.
+    if (capital && out.size() > start && out[start] >= 'a' && out[start] <= 'z') {
+      out[start] -= 'a' - 'A';
     }
     i = end;
   }
