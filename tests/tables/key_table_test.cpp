@@ -369,6 +369,8 @@ constexpr Case kDesignatorsInsideNames[] = {
     {"广东省东莞市厚街镇厚街路12号",
      "No. 12,Houjie Road,Houjie Town,Dongguan City,Guangdong Province"},
     {"北京市海淀区清河中街68号", "No. 68,Qinghe Middle Street,Haidian District,Beijing"},
+    {"天津市南开区鞍山西道", "Anshan West Road,Nankai District,Tianjin"},
+    {"台湾省高雄市前镇区中山二路", "Zhongshan 2nd Road,Qianzhen District,Kaohsiung City,Taiwan"},
     {"河南省郑州市郑东新区商务外环路20号",
      "No. 20,Shangwu Outer Ring Road,Zhengdong New Area,Zhengzhou City,Henan Province"},
     {"广州市天河区珠江新城花城大道",
