@@ -37,9 +37,13 @@ void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
     PassContext at{keywords_, pass, MayCarryName(pass) ? cut.Peek() : nullptr, carried,
                    afterNumber};
     at.carriesName = CarriesName(at);
+    at.followsName = carried == nullptr && FollowsName(previous, pass);
     const std::size_t firstPart = parts_.Parts().size();
     const std::string_view rule = Compose(at, parts_);
-    if (trace != nullptr) RecordPass(at, rule, previous, firstPart, *trace);
+    if (trace != nullptr) {
+      // The part the pass before made is now this pass's.
+      RecordPass(at, rule, previous, firstPart - (rule == kComposeAroundPart ? 1 : 0), *trace);
+    }
     carried = at.carriesName ? pass.line : nullptr;
     if (pass.line != nullptr &&
         (pass.line->kind == kkNumbered || pass.line->kind == kkAfterNumber)) {

@@ -23,7 +23,33 @@ struct PassContext {
   const KeywordLine* carriedName;  // the name the pass before carried into this one, if any
   bool afterNumber;                // a pass before was won by a number's designator (kind 4 or 9)
   bool carriesName = false;        // CarriesName: this pass's name begins the next pass's
+  bool followsName = false;        // FollowsName: glued to the name part the pass before made
 };
+
+// In the term of a kind-1 line, where the name goes: "People's Government of
+// * Province", "The First Affiliated Hospital of *". A term without one
+// has the name in front.
+inline constexpr char kNamePlaceholder = '*';
+
+// The rule that puts the part the pass before made into a term's
+// placeholder; --explain shows that part as this pass's.
+inline constexpr std::string_view kComposeAroundPart = "ComposeAroundPart";
+
+// Whether `pass` begins right where `previous` ended, with nothing between,
+// and `previous` won with a name of one part: a kind-1 or kind-3 line with
+// a term and no comma in it. A kind-1 term with a placeholder there takes
+// that part for its name (ComposeAroundPart), unless `previous` carried its
+// name on and made no part.
+inline bool FollowsName(const Pass& previous, const Pass& pass) noexcept {
+  if (previous.line == nullptr || pass.line == nullptr ||
+      !pass.before.empty() || previous.line->term.empty() ||
+      previous.line->term.find(',') != std::string_view::npos) {
+    return false;
+  }
+  const int kind = previous.line->kind;
+  return (kind == kkTermAfter || kind == kkName) &&
+         previous.keyword.data() + previous.keyword.size() == pass.keyword.data();
+}
 
 // A rule that writes the parts of one pass (in the order they are written,
 // the reverse of the English) and returns its own name, which --explain

@@ -19,8 +19,9 @@ files in the source format of keywords.txt:
   so those streets get lines of their own.
 
 Terms whose English wraps the name ("People's Government of X Province",
-"The ORD Affiliated Hospital of X") have no line of their own: no kind puts
-the name inside the term. See data/tools/README.md.
+"The ORD Affiliated Hospital of X") have a "*" where the name goes, which
+the engine fills with the name in front, or with the name the pass before
+made (重庆医科大学附属第一医院). See data/tools/README.md.
 """
 
 import csv
@@ -102,23 +103,20 @@ def numbered(chinese, english):
 
 
 def name_first(english, pattern, note):
-    """The term's English with the name in front: the pattern's, else the
-    first such form the note accepts (省人民政府: X Provincial People's
-    Government), else a numbered term less its "The" and "of X" (附属第N医院:
-    ORD Affiliated Hospital, a part of its own after the university's). None
-    where no form puts the name in front."""
+    """The term's English with the place of the name: the pattern's, with
+    the name in front ("X Normal University": Normal University) or, where
+    the pattern wraps it, at the placeholder "*" (People's Government of *
+    Province, The ORD Affiliated Hospital of *). None where the name in
+    the pattern is English that no spelling gives (Embassy of X: a
+    country)."""
     if pattern == f"X {english}":
         return english
-    for field in note.split(";"):
-        key, _, value = field.strip().partition("=")
-        if key in ("eval", "also"):
-            for form in value.split("|"):
-                form = form.strip()
-                if form.startswith("X ") and "X" not in form[2:].split():
-                    return form[2:]
-    if pattern.startswith("The ORD ") and pattern.endswith(" of X"):
-        return pattern[len("The "):-len(" of X")]
-    return None
+    words = pattern.split()
+    if "X" not in words or "country" in note:
+        return None
+    if pattern.startswith("X "):
+        return pattern[len("X "):]
+    return " ".join("*" if word == "X" else word for word in words)
 
 
 def pinyin_kept(note):
@@ -228,7 +226,8 @@ def prefixed_names(rows, terms):
         if any(not form.strip().endswith("Y") for form in forms):
             continue
         for keyword, term, what in terms:
-            if what == "term" and keyword.endswith(("大学", "学院")) and term[:1].isupper():
+            if (what == "term" and keyword.endswith(("大学", "学院")) and term[:1].isupper()
+                    and "*" not in term):
                 out.append((row["chinese"] + keyword, f"{row['english']} {term}"))
     return out
 

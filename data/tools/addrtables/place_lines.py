@@ -84,6 +84,14 @@ def is_whole(passes):
     return entry.term[:1].isupper() and (before == "" or len(before) >= 1)
 
 
+def named_term(name, term):
+    """A designator's term with NAME put where the name goes: at its
+    placeholder "*" (People's Government of * Province), else in front."""
+    if "*" in term:
+        return term.replace("*", name, 1)
+    return f"{name} {term}"
+
+
 class Generator:
     def __init__(self, divisions, villages, entries, speller):
         self.divisions = divisions
@@ -256,7 +264,7 @@ class Generator:
                         # it take its English: 内蒙古科技大学 Inner Mongolia
                         # University of Science and Technology.
                         for word in self.institution_terms:
-                            self.add_whole(bare + word.keyword, f"{entry.term} {word.term}")
+                            self.add_whole(bare + word.keyword, named_term(entry.term, word.term))
                     break
 
     def bare_english(self, full):
