@@ -49,6 +49,8 @@ const std::vector<std::string> kUnits = {
     "\xA3\xBA",
     "-",
     "\xBA\xC5",
+    // Where a term puts its name.
+    "*",
 };
 
 class Random {

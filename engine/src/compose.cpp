@@ -242,9 +242,8 @@ void AppendLongerDesignator(const PassContext& at, const KeywordLine& longer, Pa
   const std::string_view unit = keyword.substr(0, keyword.size() - at.pass.keyword.size());
   const std::string_view unitTerm = at.keywords.Lines()[*at.keywords.LineOf(unit)].term;
   const std::string_view name = at.carriedName->term;
-  AppendTermAroundName(longer.term, out, [&] {
-    out.AppendBytes(name.substr(0, name.size() - unitTerm.size() - 1));
-  });
+  AppendTermAroundName(longer.term, out,
+                       [&] { out.AppendBytes(name.substr(0, name.size() - unitTerm.size() - 1)); });
   out.EndPart(PartRole::kTerm);
 }
 

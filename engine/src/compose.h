@@ -41,9 +41,8 @@ inline constexpr std::string_view kComposeAroundPart = "ComposeAroundPart";
 // that part for its name (ComposeAroundPart), unless `previous` carried its
 // name on and made no part.
 inline bool FollowsName(const Pass& previous, const Pass& pass) noexcept {
-  if (previous.line == nullptr || pass.line == nullptr ||
-      !pass.before.empty() || previous.line->term.empty() ||
-      previous.line->term.find(',') != std::string_view::npos) {
+  if (previous.line == nullptr || pass.line == nullptr || !pass.before.empty() ||
+      previous.line->term.empty() || previous.line->term.find(',') != std::string_view::npos) {
     return false;
   }
   const int kind = previous.line->kind;

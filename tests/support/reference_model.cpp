@@ -53,6 +53,27 @@ std::string Trim(const std::string& t) {
   return t.substr(b, e - b);
 }
 
+// A kind-1 term with the name put in: at the term's "*", else in front with
+// a blank.
+std::string AroundName(const std::string& term, const std::string& name) {
+  const std::size_t star = term.find('*');
+  if (star == std::string::npos) return name + " " + term;
+  return term.substr(0, star) + name + term.substr(star + 1);
+}
+
+// A term standing with no name: the words around its "*", less an "of"
+// that would end it.
+std::string WithoutName(const std::string& term) {
+  const std::size_t star = term.find('*');
+  if (star == std::string::npos) return term;
+  std::string front = Trim(term.substr(0, star));
+  const std::string back = Trim(term.substr(star + 1));
+  if (back.empty() && front.size() > 3 && front.compare(front.size() - 3, 3, " of") == 0) {
+    front = Trim(front.substr(0, front.size() - 3));
+  }
+  return front.empty() || back.empty() ? front + back : front + " " + back;
+}
+
 std::string Lookup(const std::vector<std::string>& lines, const std::string& ch, bool& listed) {
   std::string collected;
   listed = false;
@@ -359,6 +380,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
   // that wins the next pass, over what is left for it.
   bool afterNumber = false;
   std::optional<Parsed> carried;
+  // The pass before made a name of one part (kind 1 or 3, a term without a
+  // comma), carried nothing on and ended with no blank after its keyword.
+  bool gluedToName = false;
   while (!rest.empty()) {
     std::vector<Parsed> parsed;
     parsed.reserve(keyLines.size());
@@ -372,20 +396,34 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     // A name's designator, whose English ends the name's term of several
     // words, and the keyword after it make a kind-1 line of their own
     // (广州市 and 第一人民医院: 市第一人民医院; 定西街 and 道: 街道).
-    const auto longerDesignator = [&](const Parsed& name,
-                                      const std::string& keyword) -> const Parsed* {
-      const std::size_t blank = name.term.rfind(' ');
-      if (blank == std::string::npos || name.term.find(',') != std::string::npos) return nullptr;
-      const auto chars = Characters(name.keyword);
-      if (chars.empty() || chars.back().second.size() != 2) return nullptr;
-      const std::string unit = chars.back().second;
-      const Parsed* designator = lineOf(unit);
-      if (designator == nullptr || designator->kind != 1 ||
-          name.term.substr(blank + 1) != designator->term) {
+    // The ending tried first is the name's last character, then the longer
+    // ones (宁夏回族自治区 and 人民医院: 自治区人民医院); the name's term must
+    // end in the ending's English after a blank. `unitTerm` gets that English.
+    const auto longerDesignator = [&](const Parsed& name, const std::string& keyword,
+                                      std::string* unitTerm = nullptr) -> const Parsed* {
+      const std::string& full = name.term;
+      if (full.find(' ') == std::string::npos || full.find(',') != std::string::npos) {
         return nullptr;
       }
-      const Parsed* institution = lineOf(unit + keyword);
-      return institution != nullptr && institution->kind == 1 ? institution : nullptr;
+      const auto chars = Characters(name.keyword);
+      if (chars.empty() || chars.back().second.size() != 2) return nullptr;
+      for (std::size_t k = chars.size() - 1; k >= 1 && chars.size() - k <= 16; --k) {
+        const std::string unit = name.keyword.substr(chars[k].first);
+        const Parsed* designator = lineOf(unit);
+        if (designator == nullptr || designator->kind != 1) continue;
+        const std::string& english = designator->term;
+        if (english.size() + 1 >= full.size() ||
+            full.compare(full.size() - english.size(), english.size(), english) != 0 ||
+            full[full.size() - english.size() - 1] != ' ') {
+          continue;
+        }
+        const Parsed* institution = lineOf(unit + keyword);
+        if (institution != nullptr && institution->kind == 1) {
+          if (unitTerm != nullptr) *unitTerm = english;
+          return institution;
+        }
+      }
+      return nullptr;
     };
     // A kind-9 keyword counts only after a number with a digit (or
     // numerals), and a one-word designator (kinds 1, 2, 4, 7) only with
@@ -474,6 +512,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       }
       const bool hasCarried = carried.has_value();
       const std::optional<Parsed> carriedLine = carried;
+      const bool followsName = gluedToName && !hasCarried && own.empty();
       carried.reset();
       // With nothing in front (a designator of one word there was passed
       // over), a term stands alone.
@@ -481,8 +520,13 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       const auto named = [&](const std::string& designator) {
         return bare ? designator : (hasCarried ? name : spell(before)) + " " + designator;
       };
+      // A kind-1 term with a placeholder takes the name there.
+      const auto namedAround = [&](const std::string& designator) {
+        return bare ? WithoutName(designator)
+                    : AroundName(designator, hasCarried ? name : spell(before));
+      };
       const auto numbered = [&](const std::string& designator) {
-        return bare ? designator : designator + " " + spell(before);
+        return bare ? WithoutName(designator) : designator + " " + spell(before);
       };
       const std::string after = rest.substr(best - 1 + chosen->keyword.size());
       const std::string& term = chosen->term;
@@ -527,20 +571,28 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
             parts.push_back({spell(before + keyword.substr(0, joined)) + " " + designator, true});
             break;
           }
-          parts.push_back({named(term), true});
-          break;
+          [[fallthrough]];
         }
-        case 1:
-          if (const Parsed* institution = hasCarried && own.empty()
-                                              ? longerDesignator(*carriedLine, chosen->keyword)
-                                              : nullptr) {
-            const std::string& unitTerm = carriedLine->term;
+        case 1: {
+          std::string unitTerm;
+          if (const Parsed* institution =
+                  hasCarried && own.empty()
+                      ? longerDesignator(*carriedLine, chosen->keyword, &unitTerm)
+                      : nullptr) {
+            const std::string& full = carriedLine->term;
             parts.push_back(
-                {unitTerm.substr(0, unitTerm.rfind(' ')) + " " + institution->term, true});
+                {AroundName(institution->term, full.substr(0, full.size() - unitTerm.size() - 1)),
+                 true});
             break;
           }
-          parts.push_back({named(term), true});
+          if (bare && followsName && term.find('*') != std::string::npos) {
+            // The name part the pass before made goes into the term.
+            english.front().text = AroundName(term, english.front().text);
+            break;
+          }
+          parts.push_back({namedAround(term), true});
           break;
+        }
         case 8: {
           // The keyword's characters in front of its longest ending that has
           // a kind-1 or kind-7 line end the name.
@@ -610,6 +662,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           break;
       }
       if (chosen->kind == 4 || chosen->kind == 9) afterNumber = true;
+      gluedToName = (chosen->kind == 1 || chosen->kind == 3) && !carried.has_value() &&
+                    !term.empty() && term.find(',') == std::string::npos && !after.empty() &&
+                    static_cast<unsigned char>(after[0]) > 0x20;
       rest = leftAfter(after);
     }
     english.insert(english.begin(), parts.begin(), parts.end());

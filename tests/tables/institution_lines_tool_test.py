@@ -31,7 +31,8 @@ ROWS = [
         "kind=government; also=X Provincial People's Government"),
     row("附属第N医院", "ORD Affiliated Hospital", "The ORD Affiliated Hospital of X",
         "kind=health; also=ORD Affiliated Hospital of X"),
-    row("大使馆", "Embassy", "Embassy of X", "kind=government"),
+    row("附属医院", "Affiliated Hospital", "X Affiliated Hospital", "kind=health"),
+    row("大使馆", "Embassy", "Embassy of X", "kind=government; X a country in English"),
     row("第N中学", "No. N Middle School", "X No. N Middle School", "kind=education"),
     row("N中", "No. N Middle School", "X No. N Middle School", "kind=education"),
     row("商城", "Mall", "X Mall", "kind=commerce; also=X Shangcheng; eval=X Shangcheng|X Mall"),
@@ -56,10 +57,12 @@ class ChoosesTheGenericTerms(unittest.TestCase):
     def test_the_english_puts_the_name_in_front(self):
         lines, left_out = terms()
         self.assertEqual(lines["大学"][0], "University")
-        # From the forms the note accepts, where the pattern wraps the name.
-        self.assertEqual(lines["省人民政府"][0], "Provincial People's Government")
-        # A numbered term wrapping the name is a part of its own.
-        self.assertEqual(lines["附属第一医院"][0], "First Affiliated Hospital")
+        # Where the pattern wraps the name, "*" marks its place.
+        self.assertEqual(lines["省人民政府"][0], "People's Government of * Province")
+        self.assertEqual(lines["附属第一医院"][0], "The First Affiliated Hospital of *")
+        # Affiliated to the university whose name stands in front.
+        self.assertEqual(lines["附属医院"][0], "* Affiliated Hospital")
+        # A country's English, which no spelling gives.
         self.assertIn("大使馆", left_out)
 
     def test_a_number_is_written_in_numerals_and_digits(self):

@@ -119,6 +119,16 @@ def name_first(english, pattern, note):
     return " ".join("*" if word == "X" else word for word in words)
 
 
+def placed_name(chinese, term):
+    """TERM with a placeholder in front where the name it takes stands in a
+    part of its own as well: an institution "affiliated" (附属) to a
+    university follows the university's name, which a line of its own
+    makes (青海大学附属医院 Qinghai University Affiliated Hospital)."""
+    if chinese.startswith("附属") and "*" not in term:
+        return f"* {term}"
+    return term
+
+
 def pinyin_kept(note):
     """Whether the forms the evaluation follows keep the term in pinyin
     (商城 X Shangcheng, 建材城 Lida Guoji Jiancaicheng)."""
@@ -150,6 +160,8 @@ def generic_terms(rows, speller=None):
             # line can tell (灵雨寺街 is Lingyusi Street).
             continue
         english = name_first(english, pattern, row["note"])
+        if english is not None:
+            english = placed_name(chinese, english)
         if english is None:
             left_out.append((chinese, pattern))
             continue
