@@ -208,6 +208,31 @@ def street_lines(terms, speller, designators):
     return out
 
 
+# What ends the name of a brand's hotel, and the word a resort takes.
+HOTEL_ENDS = ("大酒店", "酒店", "饭店")
+RESORT_END = "度假酒店"
+
+
+def hotel_lines(rows):
+    """(keyword, term) of the hotels of a brand, kind 1: the brand and a
+    word for hotel, in the brand's own English with "*" where the city goes
+    (海口索菲特大酒店 Sofitel Haikou, 深圳万豪酒店 Shenzhen Marriott Hotel),
+    and its resorts (三亚喜来登度假酒店 Sheraton Sanya Resort)."""
+    out = []
+    for row in rows:
+        brand, english = row["chinese"].strip(), row["english"].strip()
+        term = " ".join("*" if word == "X" else word for word in english.split())
+        out += [(brand + end, term) for end in HOTEL_ENDS]
+        if term.endswith(" Hotel"):
+            resort = term[:-len("Hotel")] + "Resort"
+        elif term.endswith("Hotel *"):
+            resort = term[:-len("Hotel *")] + "Resort *"
+        else:
+            resort = term + " Resort"
+        out.append((brand + RESORT_END, resort))
+    return out
+
+
 def cuts_a_division(term, names, designators):
     """Whether TERM would cut the name of a county or larger unit apart: it
     lies inside one (海关 in 山海关区, 商城 in 商城县), or begins with two or
@@ -301,6 +326,8 @@ def generate(speller, places=(), counties=(), designators=None):
               if keyword not in named and keyword not in generic]
     names.sort(key=lambda item: (-len(item[0]), item[0]))
     lines = [(keyword, term) for keyword, term, _ in terms]
+    lines += [(keyword, term) for keyword, term in hotel_lines(read_tsv(files.HOTEL_BRANDS))
+              if not cuts_a_division(keyword, counties, designators or {})]
     lines += street_lines(terms, speller, designators)
     lines = [(keyword, term) for keyword, term in lines
              if not any(keyword.startswith(name) for name, _ in names)]
