@@ -232,11 +232,12 @@ TEST(KeywordKinds, ANamesDesignatorAndTheKeywordAfterItMakeALongerDesignator) {
 
 TEST(KeywordKinds, ATermPutsTheNameWhereItsPlaceholderStands) {
   // "*" in a kind-1 term is where the name goes: the text in front, a name
-  // carried in, or the part of a name that the pass before made right in
-  // front of the keyword (an institution affiliated to a university).
+  // carried in, or the part that a name line or another such term made
+  // right in front of the keyword (an institution affiliated to a
+  // university).
   SmallTables tables(
       {"3天心大学 Tianxin University", "3海淀省 Haidian Province", "3香港 Hong Kong",
-       "3天心自治区 Tianxin Autonomous Region", "1大学 University",
+       "3天心自治区 Tianxin Autonomous Region", "1大学 * University",
        "1附属医院 * Affiliated Hospital", "1附属一院 The First Affiliated Hospital of *",
        "1省政府 People's Government of * Province", "1政府 Government",
        "1自治区医院 Hospital of * Autonomous Region", "1医院 Hospital", "1省 Province",
@@ -248,17 +249,21 @@ TEST(KeywordKinds, ATermPutsTheNameWhereItsPlaceholderStands) {
       {"天心大学附属医院", "Tianxin University Affiliated Hospital"},
       {"黄浦路1号黄浦大学附属一院",
        "The First Affiliated Hospital of Huangpu University,No. 1,Huangpu Road"},
-      // Set apart: parts of their own.
+      // Set apart, or after a street: parts of their own.
       {"黄浦大学 附属医院", "Affiliated Hospital,Huangpu University"},
+      {"黄浦巷附属一院", "The First Affiliated Hospital,Huangpu Lane"},
       {"附属一院", "The First Affiliated Hospital"},
       // A name's designator (省, 自治区) and the keyword make the longer line.
       {"海淀省政府", "People's Government of Haidian Province"},
       {"黄浦路1号海淀省政府", "People's Government of Haidian Province,No. 1,Huangpu Road"},
       {"天心自治区医院", "Hospital of Tianxin Autonomous Region"},
-      // A name carried in is spelled (Xianggang) unless its term is one word.
-      {"黄浦路1号香港附属医院", "Xianggang Affiliated Hospital,No. 1,Huangpu Road"},
+      // After a number, a name of several words is no longer carried in and
+      // spelled (Xianggang): it keeps its English, in the term.
+      {"黄浦路1号香港附属医院", "Hong Kong Affiliated Hospital,No. 1,Huangpu Road"},
   });
   EXPECT_EQ(tables.Rules("黄浦大学附属一院"), "ComposeTermAfter, ComposeAroundPart");
+  // "* University" is a term of one word: with nothing in front, passed over.
+  EXPECT_EQ(tables.Rules("大学"), "SpellRest (over 5)");
 }
 
 TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {

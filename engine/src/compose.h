@@ -36,17 +36,20 @@ inline constexpr char kNamePlaceholder = '*';
 inline constexpr std::string_view kComposeAroundPart = "ComposeAroundPart";
 
 // Whether `pass` begins right where `previous` ended, with nothing between,
-// and `previous` won with a name of one part: a kind-1 or kind-3 line with
-// a term and no comma in it. A kind-1 term with a placeholder there takes
-// that part for its name (ComposeAroundPart), unless `previous` carried its
-// name on and made no part.
+// and `previous` won with the name of an institution or a place in one
+// part: a kind-3 line, or a kind-1 line whose term has a placeholder itself
+// (an institution: 医科大学, not 区 or 路), with a term and no comma in it.
+// A kind-1 term with a placeholder there takes that part for its name
+// (ComposeAroundPart), unless `previous` carried its name on and made no
+// part.
 inline bool FollowsName(const Pass& previous, const Pass& pass) noexcept {
-  if (previous.line == nullptr || pass.line == nullptr || !pass.before.empty() ||
-      previous.line->term.empty() || previous.line->term.find(',') != std::string_view::npos) {
-    return false;
-  }
+  if (previous.line == nullptr || pass.line == nullptr || !pass.before.empty()) return false;
+  const std::string_view term = previous.line->term;
+  if (term.empty() || term.find(',') != std::string_view::npos) return false;
   const int kind = previous.line->kind;
-  return (kind == kkTermAfter || kind == kkName) &&
+  const bool institution =
+      kind == kkTermAfter && term.find(kNamePlaceholder) != std::string_view::npos;
+  return (institution || kind == kkName) &&
          previous.keyword.data() + previous.keyword.size() == pass.keyword.data();
 }
 
@@ -110,7 +113,12 @@ inline bool CarriesName(const PassContext& at) noexcept {
   if (glued == kIdeographicBlank || glued == kFullWidthComma) return false;
   const int kind = at.next->line->kind;
   if (kind != kkTermAfter && kind != kkJoining) return false;
-  if (at.afterNumber) return true;
+  // An institution's term with a placeholder glued to the name takes that
+  // name's part as it is (The First Affiliated Hospital of Sun Yat-sen
+  // University): see FollowsName.
+  const bool takesPart = at.next->before.empty() &&
+                         at.next->line->term.find(kNamePlaceholder) != std::string_view::npos;
+  if (at.afterNumber && !takesPart) return true;
   if (!at.next->before.empty()) return false;
   if (LongerDesignatorLine(at.keywords, *at.pass.line, *at.next)) return true;
   const std::string_view term = at.pass.line->term;

@@ -14,6 +14,13 @@ namespace addr2en::detail {
 
 inline constexpr std::size_t kNoPassedOver = static_cast<std::size_t>(-1);
 
+// Whether a designator's term is one word, a placeholder for the name in
+// front of it aside ("* University", compose.h).
+constexpr bool IsOneWordTerm(std::string_view term) noexcept {
+  if (term.starts_with("* ")) term.remove_prefix(2);
+  return term.find_first_of(" ,") == std::string_view::npos;
+}
+
 // One pass of a conversion: the keyword line that won it and the text it cut
 // off the front of what was left. Views into the address and the table.
 struct Pass {
@@ -160,8 +167,7 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
     case kkTermBefore:
     case kkNumbered:
     case kkJoining:
-      return !carrying && IsBlankText(before) &&
-             line.term.find_first_of(" ,") == std::string_view::npos;
+      return !carrying && IsBlankText(before) && IsOneWordTerm(line.term);
     case kkAfterNumber:
       break;
     default:

@@ -380,8 +380,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
   // that wins the next pass, over what is left for it.
   bool afterNumber = false;
   std::optional<Parsed> carried;
-  // The pass before made a name of one part (kind 1 or 3, a term without a
-  // comma), carried nothing on and ended with no blank after its keyword.
+  // The pass before made a name of one part (kind 3, or kind 1 with a "*"
+  // in its term; a term without a comma), carried nothing on and ended with
+  // no blank after its keyword.
   bool gluedToName = false;
   while (!rest.empty()) {
     std::vector<Parsed> parsed;
@@ -433,8 +434,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     const auto counts = [&](const Parsed& p, std::size_t at) {
       const std::string before = rest.substr(0, at);
       if (p.kind == 1 || p.kind == 2 || p.kind == 4 || p.kind == 7) {
+        const std::string word = p.term.rfind("* ", 0) == 0 ? p.term.substr(2) : p.term;
         return carried.has_value() || !BlankOnly(before) ||
-               p.term.find_first_of(" ,") != std::string::npos;
+               word.find_first_of(" ,") != std::string::npos;
       }
       if (p.kind != 9) return true;
       const auto n = TrailingNumber(before);
@@ -620,7 +622,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
               after.compare(0, 2, "\xA3\xAC") != 0) {
             const auto [nextAt, next] = firstMatch(leftAfter(after), parsed);
             if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
-                (afterNumber ||
+                ((afterNumber && (nextAt != 1 || next->term.find('*') == std::string::npos)) ||
                  (nextAt == 1 && (next->kind == 7 ||
                                   (!chosen->term.empty() &&
                                    chosen->term.find_first_of(" ,") == std::string::npos) ||
@@ -662,9 +664,10 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           break;
       }
       if (chosen->kind == 4 || chosen->kind == 9) afterNumber = true;
-      gluedToName = (chosen->kind == 1 || chosen->kind == 3) && !carried.has_value() &&
-                    !term.empty() && term.find(',') == std::string::npos && !after.empty() &&
-                    static_cast<unsigned char>(after[0]) > 0x20;
+      gluedToName =
+          ((chosen->kind == 1 && term.find('*') != std::string::npos) || chosen->kind == 3) &&
+          !carried.has_value() && !term.empty() && term.find(',') == std::string::npos &&
+          !after.empty() && static_cast<unsigned char>(after[0]) > 0x20;
       rest = leftAfter(after);
     }
     english.insert(english.begin(), parts.begin(), parts.end());

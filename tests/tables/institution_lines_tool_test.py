@@ -56,20 +56,21 @@ def terms():
 class ChoosesTheGenericTerms(unittest.TestCase):
     def test_the_english_puts_the_name_in_front(self):
         lines, left_out = terms()
-        self.assertEqual(lines["大学"][0], "University")
+        self.assertEqual(lines["大学"][0], "* University")
         # Where the pattern wraps the name, "*" marks its place.
         self.assertEqual(lines["省人民政府"][0], "People's Government of * Province")
         self.assertEqual(lines["附属第一医院"][0], "The First Affiliated Hospital of *")
-        # Affiliated to the university whose name stands in front.
+        # "*" in front as well: the name may be the part an institution's
+        # line made before it (青海大学附属医院).
         self.assertEqual(lines["附属医院"][0], "* Affiliated Hospital")
         # A country's English, which no spelling gives.
         self.assertIn("大使馆", left_out)
 
     def test_a_number_is_written_in_numerals_and_digits(self):
         lines, left_out = terms()
-        self.assertEqual(lines["第二中学"], ("No. 2 Middle School", "number"))
-        self.assertEqual(lines["第12中学"], ("No. 12 Middle School", "number"))
-        self.assertEqual(lines["第二十中学"], ("No. 20 Middle School", "number"))
+        self.assertEqual(lines["第二中学"], ("* No. 2 Middle School", "number"))
+        self.assertEqual(lines["第12中学"], ("* No. 12 Middle School", "number"))
+        self.assertEqual(lines["第二十中学"], ("* No. 20 Middle School", "number"))
         self.assertIn("N中", left_out)
 
     def test_pinyin_where_the_english_is_not_the_institutions_own(self):
@@ -81,7 +82,7 @@ class ChoosesTheGenericTerms(unittest.TestCase):
         lines, _ = terms()
         self.assertNotIn("寺", lines)
         self.assertNotIn("公园", lines)
-        self.assertEqual(lines["火车站"], ("Railway Station", "numbered streets"))
+        self.assertEqual(lines["火车站"], ("* Railway Station", "numbered streets"))
 
 
 class NamesStreetsAfterATerm(unittest.TestCase):
@@ -122,10 +123,15 @@ class NamesStreetsAfterATerm(unittest.TestCase):
 class WritesTheNamesOfTheirOwn(unittest.TestCase):
     def setUp(self):
         folder = Path(tempfile.mkdtemp())
-        self.saved = (files.GENERIC_TERMS, files.NAMED_KNOWN, files.OFFICIAL_ENGLISH)
+        self.saved = (files.GENERIC_TERMS, files.NAMED_KNOWN, files.OFFICIAL_ENGLISH,
+                      files.HOTEL_BRANDS)
         files.GENERIC_TERMS = folder / "generic_terms.tsv"
         files.NAMED_KNOWN = folder / "named_known.tsv"
         files.OFFICIAL_ENGLISH = folder / "official_english_known.tsv"
+        files.HOTEL_BRANDS = folder / "hotel_brands.tsv"
+        files.HOTEL_BRANDS.write_text(
+            "chinese\tenglish\tnote\n香格里拉\tShangri-La X\t\n喜来登\tSheraton X Hotel\t\n",
+            encoding="utf-8")
         header = "chinese\tenglish\tpattern\tnote\n"
         files.GENERIC_TERMS.write_text(header + "".join(
             "\t".join(r.values()) + "\n" for r in ROWS), encoding="utf-8")
@@ -138,7 +144,8 @@ class WritesTheNamesOfTheirOwn(unittest.TestCase):
             encoding="utf-8")
 
     def tearDown(self):
-        files.GENERIC_TERMS, files.NAMED_KNOWN, files.OFFICIAL_ENGLISH = self.saved
+        (files.GENERIC_TERMS, files.NAMED_KNOWN, files.OFFICIAL_ENGLISH,
+         files.HOTEL_BRANDS) = self.saved
 
     def test_whole_names_and_what_they_leave_to_the_terms(self):
         names, lines = institution_lines.generate(
@@ -149,7 +156,10 @@ class WritesTheNamesOfTheirOwn(unittest.TestCase):
         self.assertNotIn("外滩", names)  # inside a division's name
         self.assertNotIn("The University", names)  # a generic term
         self.assertNotIn("某大学", names)  # a comma would divide it
-        self.assertIn("1  大学  University\n", lines)
+        self.assertIn("1  大学  * University\n", lines)
+        # A brand's hotels and resorts, the city at its placeholder.
+        self.assertIn("1  香格里拉大酒店  Shangri-La *\n", lines)
+        self.assertIn("1  喜来登度假酒店  Sheraton * Resort\n", lines)
         self.assertNotIn("  商城  ", lines)  # inside a county's name
         self.assertNotIn("城市学院", lines)
         self.assertIn("3  华东大学  East China University\n", names)

@@ -264,9 +264,26 @@ constexpr Case kInstitutions[] = {
      "Inner Mongolia University of Science and Technology,No. 7,A'erding Street,Kundulun "
      "District,Baotou City,Inner Mongolia Autonomous Region"},
     // A term whose English differs from one institution to the next stays
-    // in pinyin.
+    // in pinyin; the universities listed have their own.
     {"重庆沙坪坝区壮志路33号四川外国语大学",
-     "Sichuan Waiguoyudaxue,No. 33,Zhuangzhi Road,Shapingba District,Chongqing"},
+     "Sichuan International Studies University,No. 33,Zhuangzhi Road,Shapingba "
+     "District,Chongqing"},
+    // A term whose English wraps the name, and one that takes the name of
+    // the university in front of it.
+    {"重庆市渝中区友谊路1号重庆医科大学附属第一医院",
+     "The First Affiliated Hospital of Chongqing Medical University,No. 1,Youyi Road,Yuzhong "
+     "District,Chongqing"},
+    {"西宁市城西区同仁路29号青海大学附属医院",
+     "Qinghai University Affiliated Hospital,No. 29,Tongren Road,Chengxi District,Xining City"},
+    {"宁夏银川市金凤区正源北街301号宁夏回族自治区人民医院",
+     "People's Hospital of Ningxia Hui Autonomous Region,No. 301,Zhengyuan North "
+     "Street,Jinfeng District,Yinchuan City,Ningxia"},
+    {"广州市越秀区中山二路58号中山大学附属第一医院",
+     "The First Affiliated Hospital of Sun Yat-sen University,No. 58,Zhongshan 2nd "
+     "Road,Yuexiu District,Guangzhou City"},
+    // A brand's hotel, the city in front.
+    {"海南省海口市龙华区滨海大道105号海口索菲特大酒店",
+     "Sofitel Haikou,No. 105,Binhai Avenue,Longhua District,Haikou City,Hainan Province"},
     // Streets named after a term.
     {"北京市海淀区学院路", "Xueyuan Road,Haidian District,Beijing"},
     {"北京市朝阳区工人体育场南路8号",

@@ -119,12 +119,13 @@ def name_first(english, pattern, note):
     return " ".join("*" if word == "X" else word for word in words)
 
 
-def placed_name(chinese, term):
-    """TERM with a placeholder in front where the name it takes stands in a
-    part of its own as well: an institution "affiliated" (附属) to a
-    university follows the university's name, which a line of its own
-    makes (青海大学附属医院 Qinghai University Affiliated Hospital)."""
-    if chinese.startswith("附属") and "*" not in term:
+def placed_name(term):
+    """TERM with a placeholder in front where it puts the name in front:
+    the name may stand in a part of its own, made right before the term
+    (a university, a street), which the term then takes (青海大学附属医院
+    Qinghai University Affiliated Hospital, 解放路小学 Jiefang Road Primary
+    School)."""
+    if "*" not in term:
         return f"* {term}"
     return term
 
@@ -152,7 +153,11 @@ def generic_terms(rows, speller=None):
         group = group_of(row["note"])
         if group not in GROUPS or chinese in PLACE_WORDS or chinese in SHORT_FORMS:
             continue
-        if speller and "N" not in chinese and (chinese in VARYING or pinyin_kept(row["note"])):
+        # A term kept in pinyin (Shangcheng) is a word of the name, which
+        # takes no part of a name before it.
+        kept_in_pinyin = (speller and "N" not in chinese
+                          and (chinese in VARYING or pinyin_kept(row["note"])))
+        if kept_in_pinyin:
             english = speller.spell(chinese) or english
             pattern = f"X {english}"
         if len(chinese) < 2:
@@ -160,8 +165,8 @@ def generic_terms(rows, speller=None):
             # line can tell (灵雨寺街 is Lingyusi Street).
             continue
         english = name_first(english, pattern, row["note"])
-        if english is not None:
-            english = placed_name(chinese, english)
+        if english is not None and not kept_in_pinyin:
+            english = placed_name(english)
         if english is None:
             left_out.append((chinese, pattern))
             continue
@@ -263,6 +268,7 @@ def prefixed_names(rows, terms):
         if any(not form.strip().endswith("Y") for form in forms):
             continue
         for keyword, term, what in terms:
+            term = term[len("* "):] if term.startswith("* ") else term
             if (what == "term" and keyword.endswith(("大学", "学院")) and term[:1].isupper()
                     and "*" not in term):
                 out.append((row["chinese"] + keyword, f"{row['english']} {term}"))
