@@ -241,7 +241,8 @@ TEST(KeywordKinds, ATermPutsTheNameWhereItsPlaceholderStands) {
        "1附属医院 * Affiliated Hospital", "1附属一院 The First Affiliated Hospital of *",
        "1省政府 People's Government of * Province", "1政府 Government",
        "1自治区医院 Hospital of * Autonomous Region", "1医院 Hospital", "1省 Province",
-       "1自治区 Autonomous Region", "1区 District", "1路 Road", "4号 No.", "1巷 Lane"},
+       "1自治区 Autonomous Region", "1区 District", "1路 Road", "4号 No.", "1巷 Lane",
+       "3天心市 Tianxin City", "1颐堤酒店 Yidi %"},
       kPinyin);
   tables.Expect({
       {"静安附属医院", "Jing'an Affiliated Hospital"},
@@ -257,6 +258,10 @@ TEST(KeywordKinds, ATermPutsTheNameWhereItsPlaceholderStands) {
       {"海淀省政府", "People's Government of Haidian Province"},
       {"黄浦路1号海淀省政府", "People's Government of Haidian Province,No. 1,Huangpu Road"},
       {"天心自治区医院", "Hospital of Tianxin Autonomous Region"},
+      // "%": the name in front, else the city the address named before.
+      {"静安颐堤酒店", "Yidi Jing'an"},
+      {"天心市黄浦路1号颐堤酒店", "Yidi Tianxin,No. 1,Huangpu Road,Tianxin City"},
+      {"黄浦路1号颐堤酒店", "Yidi,No. 1,Huangpu Road"},
       // After a number, a name of several words is no longer carried in and
       // spelled (Xianggang): it keeps its English, in the term.
       {"黄浦路1号香港附属医院", "Hong Kong Affiliated Hospital,No. 1,Huangpu Road"},

@@ -87,7 +87,7 @@ void AppendNameBefore(const PassContext& at, PartWriter& out) {
 // the term and a blank (Haidian District).
 template <typename AppendName>
 void AppendTermAroundName(std::string_view term, PartWriter& out, AppendName appendName) {
-  const std::size_t star = term.find(kNamePlaceholder);
+  const std::size_t star = PlaceholderAt(term);
   if (star == std::string_view::npos) {
     appendName();
     out.AppendBlank();
@@ -103,7 +103,7 @@ void AppendTermAroundName(std::string_view term, PartWriter& out, AppendName app
 // placeholder, and no "of" left dangling at the end (The First Affiliated
 // Hospital).
 void AppendTermWithoutName(std::string_view term, PartWriter& out) {
-  const std::size_t star = term.find(kNamePlaceholder);
+  const std::size_t star = PlaceholderAt(term);
   if (star == std::string_view::npos) {
     out.AppendBytes(term);
     return;
@@ -212,9 +212,14 @@ std::string_view ComposeReplace(const PassContext& at, PartWriter& out) {
 }
 
 // Kinds 1, 2 and 7, and 4 without a number, with nothing in front: the term
-// alone, no blank (and no placeholder).
+// alone, no blank (and no placeholder, or the city at a city placeholder).
 std::string_view ComposeTermAlone(const PassContext& at, PartWriter& out) {
-  AppendTermWithoutName(at.pass.line->term, out);
+  const std::string_view term = at.pass.line->term;
+  if (!at.city.empty() && term.find(kCityPlaceholder) != std::string_view::npos) {
+    AppendTermAroundName(term, out, [&] { out.AppendBytes(at.city); });
+  } else {
+    AppendTermWithoutName(term, out);
+  }
   out.EndPart(PartRole::kTerm);
   return "ComposeTermAlone";
 }
@@ -225,7 +230,7 @@ std::string_view ComposeTermAlone(const PassContext& at, PartWriter& out) {
 // Medical University, one part.
 std::string_view ComposeAroundPart(const PassContext& at, PartWriter& out) {
   const std::string_view term = at.pass.line->term;
-  const std::size_t star = term.find(kNamePlaceholder);
+  const std::size_t star = PlaceholderAt(term);
   if (!out.WrapLastPart(term.substr(0, star), term.substr(star + 1))) {
     return ComposeTermAlone(at, out);
   }
@@ -251,7 +256,7 @@ void AppendLongerDesignator(const PassContext& at, const KeywordLine& longer, Pa
 // the text before where the term's placeholder stands.
 std::string_view ComposeTermAfter(const PassContext& at, PartWriter& out) {
   if (StandsAlone(at)) {
-    if (at.followsName && at.pass.line->term.find(kNamePlaceholder) != std::string_view::npos) {
+    if (at.followsName && PlaceholderAt(at.pass.line->term) != std::string_view::npos) {
       return ComposeAroundPart(at, out);
     }
     return ComposeTermAlone(at, out);
@@ -263,7 +268,7 @@ std::string_view ComposeTermAfter(const PassContext& at, PartWriter& out) {
     }
   }
   const std::string_view term = at.pass.line->term;
-  if (term.find(kNamePlaceholder) == std::string_view::npos) {
+  if (PlaceholderAt(term) == std::string_view::npos) {
     AppendNameBefore(at, out);
     out.AppendBytes(term);
   } else {

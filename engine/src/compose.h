@@ -24,12 +24,23 @@ struct PassContext {
   bool afterNumber;                // a pass before was won by a number's designator (kind 4 or 9)
   bool carriesName = false;        // CarriesName: this pass's name begins the next pass's
   bool followsName = false;        // FollowsName: glued to the name part the pass before made
+  // The city the address named before this pass (the part of a line whose
+  // keyword ends in 市, without " City"), for a term's kCityPlaceholder.
+  std::string_view city = {};
 };
 
 // In the term of a kind-1 line, where the name goes: "People's Government of
 // * Province", "The First Affiliated Hospital of *". A term without one
 // has the name in front.
 inline constexpr char kNamePlaceholder = '*';
+// As kNamePlaceholder; with no name for it, the city the address named
+// before: "Shangri-La %" (a brand's hotel names itself by its city).
+inline constexpr char kCityPlaceholder = '%';
+
+// Where a term's placeholder stands, either one; npos when it has none.
+constexpr std::size_t PlaceholderAt(std::string_view term) noexcept {
+  return term.find_first_of("*%");
+}
 
 // The rule that puts the part the pass before made into a term's
 // placeholder; --explain shows that part as this pass's.
@@ -47,8 +58,7 @@ inline bool FollowsName(const Pass& previous, const Pass& pass) noexcept {
   const std::string_view term = previous.line->term;
   if (term.empty() || term.find(',') != std::string_view::npos) return false;
   const int kind = previous.line->kind;
-  const bool institution =
-      kind == kkTermAfter && term.find(kNamePlaceholder) != std::string_view::npos;
+  const bool institution = kind == kkTermAfter && PlaceholderAt(term) != std::string_view::npos;
   return (institution || kind == kkName) &&
          previous.keyword.data() + previous.keyword.size() == pass.keyword.data();
 }
@@ -116,8 +126,8 @@ inline bool CarriesName(const PassContext& at) noexcept {
   // An institution's term with a placeholder glued to the name takes that
   // name's part as it is (The First Affiliated Hospital of Sun Yat-sen
   // University): see FollowsName.
-  const bool takesPart = at.next->before.empty() &&
-                         at.next->line->term.find(kNamePlaceholder) != std::string_view::npos;
+  const bool takesPart =
+      at.next->before.empty() && PlaceholderAt(at.next->line->term) != std::string_view::npos;
   if (at.afterNumber && !takesPart) return true;
   if (!at.next->before.empty()) return false;
   if (LongerDesignatorLine(at.keywords, *at.pass.line, *at.next)) return true;

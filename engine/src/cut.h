@@ -17,7 +17,7 @@ inline constexpr std::size_t kNoPassedOver = static_cast<std::size_t>(-1);
 // Whether a designator's term is one word, a placeholder for the name in
 // front of it aside ("* University", compose.h).
 constexpr bool IsOneWordTerm(std::string_view term) noexcept {
-  if (term.starts_with("* ")) term.remove_prefix(2);
+  if (term.starts_with("* ") || term.starts_with("% ")) term.remove_prefix(2);
   return term.find_first_of(" ,") == std::string_view::npos;
 }
 

@@ -53,10 +53,10 @@ std::string Trim(const std::string& t) {
   return t.substr(b, e - b);
 }
 
-// A kind-1 term with the name put in: at the term's "*", else in front with
-// a blank.
+// A kind-1 term with the name put in: at the term's "*" or "%", else in
+// front with a blank.
 std::string AroundName(const std::string& term, const std::string& name) {
-  const std::size_t star = term.find('*');
+  const std::size_t star = term.find_first_of("*%");
   if (star == std::string::npos) return name + " " + term;
   return term.substr(0, star) + name + term.substr(star + 1);
 }
@@ -64,7 +64,7 @@ std::string AroundName(const std::string& term, const std::string& name) {
 // A term standing with no name: the words around its "*", less an "of"
 // that would end it.
 std::string WithoutName(const std::string& term) {
-  const std::size_t star = term.find('*');
+  const std::size_t star = term.find_first_of("*%");
   if (star == std::string::npos) return term;
   std::string front = Trim(term.substr(0, star));
   const std::string back = Trim(term.substr(star + 1));
@@ -384,6 +384,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
   // in its term; a term without a comma), carried nothing on and ended with
   // no blank after its keyword.
   bool gluedToName = false;
+  // The city a pass whose keyword ends in 市 named (its part, less " City"),
+  // for a term's "%".
+  std::string city;
   while (!rest.empty()) {
     std::vector<Parsed> parsed;
     parsed.reserve(keyLines.size());
@@ -434,7 +437,8 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     const auto counts = [&](const Parsed& p, std::size_t at) {
       const std::string before = rest.substr(0, at);
       if (p.kind == 1 || p.kind == 2 || p.kind == 4 || p.kind == 7) {
-        const std::string word = p.term.rfind("* ", 0) == 0 ? p.term.substr(2) : p.term;
+        const bool placeholder = p.term.rfind("* ", 0) == 0 || p.term.rfind("% ", 0) == 0;
+        const std::string word = placeholder ? p.term.substr(2) : p.term;
         return carried.has_value() || !BlankOnly(before) ||
                word.find_first_of(" ,") != std::string::npos;
       }
@@ -522,13 +526,18 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       const auto named = [&](const std::string& designator) {
         return bare ? designator : (hasCarried ? name : spell(before)) + " " + designator;
       };
+      // A term standing with no name: a "%" takes the city named before.
+      const auto alone = [&](const std::string& designator) {
+        return designator.find('%') != std::string::npos && !city.empty()
+                   ? AroundName(designator, city)
+                   : WithoutName(designator);
+      };
       // A kind-1 term with a placeholder takes the name there.
       const auto namedAround = [&](const std::string& designator) {
-        return bare ? WithoutName(designator)
-                    : AroundName(designator, hasCarried ? name : spell(before));
+        return bare ? alone(designator) : AroundName(designator, hasCarried ? name : spell(before));
       };
       const auto numbered = [&](const std::string& designator) {
-        return bare ? WithoutName(designator) : designator + " " + spell(before);
+        return bare ? alone(designator) : designator + " " + spell(before);
       };
       const std::string after = rest.substr(best - 1 + chosen->keyword.size());
       const std::string& term = chosen->term;
@@ -587,7 +596,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
                  true});
             break;
           }
-          if (bare && followsName && term.find('*') != std::string::npos) {
+          if (bare && followsName && term.find_first_of("*%") != std::string::npos) {
             // The name part the pass before made goes into the term.
             english.front().text = AroundName(term, english.front().text);
             break;
@@ -622,7 +631,8 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
               after.compare(0, 2, "\xA3\xAC") != 0) {
             const auto [nextAt, next] = firstMatch(leftAfter(after), parsed);
             if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
-                ((afterNumber && (nextAt != 1 || next->term.find('*') == std::string::npos)) ||
+                ((afterNumber &&
+                  (nextAt != 1 || next->term.find_first_of("*%") == std::string::npos)) ||
                  (nextAt == 1 && (next->kind == 7 ||
                                   (!chosen->term.empty() &&
                                    chosen->term.find_first_of(" ,") == std::string::npos) ||
@@ -664,10 +674,18 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           break;
       }
       if (chosen->kind == 4 || chosen->kind == 9) afterNumber = true;
-      gluedToName =
-          ((chosen->kind == 1 && term.find('*') != std::string::npos) || chosen->kind == 3) &&
-          !carried.has_value() && !term.empty() && term.find(',') == std::string::npos &&
-          !after.empty() && static_cast<unsigned char>(after[0]) > 0x20;
+      gluedToName = ((chosen->kind == 1 && term.find_first_of("*%") != std::string::npos) ||
+                     chosen->kind == 3) &&
+                    !carried.has_value() && !term.empty() && term.find(',') == std::string::npos &&
+                    !after.empty() && static_cast<unsigned char>(after[0]) > 0x20;
+      const std::string& keyword = chosen->keyword;
+      if (!parts.empty() && keyword.size() >= 2 &&
+          keyword.compare(keyword.size() - 2, 2, "\xCA\xD0") == 0) {
+        city = parts.front().text;
+        if (city.size() >= 5 && city.compare(city.size() - 5, 5, " City") == 0) {
+          city.resize(city.size() - 5);
+        }
+      }
       rest = leftAfter(after);
     }
     english.insert(english.begin(), parts.begin(), parts.end());

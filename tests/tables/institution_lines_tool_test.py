@@ -158,8 +158,8 @@ class WritesTheNamesOfTheirOwn(unittest.TestCase):
         self.assertNotIn("某大学", names)  # a comma would divide it
         self.assertIn("1  大学  * University\n", lines)
         # A brand's hotels and resorts, the city at its placeholder.
-        self.assertIn("1  香格里拉大酒店  Shangri-La *\n", lines)
-        self.assertIn("1  喜来登度假酒店  Sheraton * Resort\n", lines)
+        self.assertIn("1  香格里拉大酒店  Shangri-La %\n", lines)
+        self.assertIn("1  喜来登度假酒店  Sheraton % Resort\n", lines)
         self.assertNotIn("  商城  ", lines)  # inside a county's name
         self.assertNotIn("城市学院", lines)
         self.assertIn("3  华东大学  East China University\n", names)

@@ -131,7 +131,7 @@ def mainland_names(entries, own_english, generated=files.PLACES_WHOLE):
         own_heads.update(" ".join(words[:end]) for end in range(2, len(words) + 1))
     names += [entry.keyword for entry in entries
               if not any(word in entry.term for word in OWN_TERMS)
-              and entry.term.removeprefix("* ") not in own_heads]
+              and entry.term.removeprefix("* ").removeprefix("% ") not in own_heads]
     return names
 
 

@@ -220,18 +220,19 @@ RESORT_END = "度假酒店"
 
 def hotel_lines(rows):
     """(keyword, term) of the hotels of a brand, kind 1: the brand and a
-    word for hotel, in the brand's own English with "*" where the city goes
-    (海口索菲特大酒店 Sofitel Haikou, 深圳万豪酒店 Shenzhen Marriott Hotel),
-    and its resorts (三亚喜来登度假酒店 Sheraton Sanya Resort)."""
+    word for hotel, in the brand's own English with "%" where the city goes:
+    the name in front (海口索菲特大酒店 Sofitel Haikou, 深圳万豪酒店 Shenzhen
+    Marriott Hotel), else the city the address names; and its resorts
+    (三亚喜来登度假酒店 Sheraton Sanya Resort)."""
     out = []
     for row in rows:
         brand, english = row["chinese"].strip(), row["english"].strip()
-        term = " ".join("*" if word == "X" else word for word in english.split())
+        term = " ".join("%" if word == "X" else word for word in english.split())
         out += [(brand + end, term) for end in HOTEL_ENDS]
         if term.endswith(" Hotel"):
             resort = term[:-len("Hotel")] + "Resort"
-        elif term.endswith("Hotel *"):
-            resort = term[:-len("Hotel *")] + "Resort *"
+        elif term.endswith("Hotel %"):
+            resort = term[:-len("Hotel %")] + "Resort %"
         else:
             resort = term + " Resort"
         out.append((brand + RESORT_END, resort))

@@ -87,14 +87,16 @@ def is_whole(passes):
 def capitalised(term):
     """Whether TERM is English that begins with a capital, a placeholder
     in front aside ("* University"): no lower-case pair line."""
-    return term.removeprefix("* ")[:1].isupper()
+    return term.removeprefix("* ").removeprefix("% ")[:1].isupper()
 
 
 def named_term(name, term):
     """A designator's term with NAME put where the name goes: at its
-    placeholder "*" (People's Government of * Province), else in front."""
-    if "*" in term:
-        return term.replace("*", name, 1)
+    placeholder "*" or "%" (People's Government of * Province), else in
+    front."""
+    for placeholder in "*%":
+        if placeholder in term:
+            return term.replace(placeholder, name, 1)
     return f"{name} {term}"
 
 
