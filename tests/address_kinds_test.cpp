@@ -263,8 +263,11 @@ TEST(KeywordKinds, ATermPutsTheNameWhereItsPlaceholderStands) {
       {"天心市黄浦路1号颐堤酒店", "Yidi Tianxin,No. 1,Huangpu Road,Tianxin City"},
       {"黄浦路1号颐堤酒店", "Yidi,No. 1,Huangpu Road"},
       // After a number, a name of several words is no longer carried in and
-      // spelled (Xianggang): it keeps its English, in the term.
-      {"黄浦路1号香港附属医院", "Hong Kong Affiliated Hospital,No. 1,Huangpu Road"},
+      // spelled (Xianggang): it keeps its English; a place's name is no
+      // institution's and stays a part of its own.
+      {"黄浦路1号香港附属医院", "Affiliated Hospital,Hong Kong,No. 1,Huangpu Road"},
+      {"黄浦路1号天心大学静安附属医院",
+       "Jing'an Affiliated Hospital,Tianxin University,No. 1,Huangpu Road"},
   });
   EXPECT_EQ(tables.Rules("黄浦大学附属一院"), "ComposeTermAfter, ComposeAroundPart");
   // "* University" is a term of one word: with nothing in front, passed over.

@@ -53,7 +53,7 @@ void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
     PassContext at{keywords_, pass, MayCarryName(pass) ? cut.Peek() : nullptr, carried,
                    afterNumber};
     at.carriesName = CarriesName(at);
-    at.followsName = carried == nullptr && FollowsName(previous, pass);
+    at.followsName = carried == nullptr && FollowsName(keywords_, previous, pass);
     at.city = city_;
     const std::size_t firstPart = parts_.Parts().size();
     const std::string_view rule = Compose(at, parts_);

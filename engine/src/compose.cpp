@@ -200,6 +200,28 @@ std::optional<std::size_t> LongerDesignatorLine(const KeywordTable& keywords,
   return std::nullopt;
 }
 
+bool FollowsName(const KeywordTable& keywords, const Pass& previous, const Pass& pass) {
+  if (previous.line == nullptr || pass.line == nullptr || !pass.before.empty() ||
+      pass.line->kind != kkTermAfter || PlaceholderAt(pass.line->term) == std::string_view::npos ||
+      previous.keyword.data() + previous.keyword.size() != pass.keyword.data()) {
+    return false;
+  }
+  const std::string_view term = previous.line->term;
+  if (term.empty() || term.find(',') != std::string_view::npos) return false;
+  const auto isInstitution = [](const KeywordLine& line) {
+    return line.kind == kkTermAfter && PlaceholderAt(line.term) != std::string_view::npos;
+  };
+  if (isInstitution(*previous.line)) return true;
+  if (previous.line->kind != kkName) return false;
+  const std::string_view keyword = previous.line->keyword;
+  for (std::size_t at = CharLengthAt(keyword, 0); at < keyword.size();
+       at += CharLengthAt(keyword, at)) {
+    const auto ending = keywords.LineOf(keyword.substr(at));
+    if (ending && isInstitution(keywords.Lines()[*ending])) return true;
+  }
+  return false;
+}
+
 namespace {
 
 // The rules, one per kind (ComposeFunction, compose.h).

@@ -46,22 +46,15 @@ constexpr std::size_t PlaceholderAt(std::string_view term) noexcept {
 // placeholder; --explain shows that part as this pass's.
 inline constexpr std::string_view kComposeAroundPart = "ComposeAroundPart";
 
-// Whether `pass` begins right where `previous` ended, with nothing between,
-// and `previous` won with the name of an institution or a place in one
-// part: a kind-3 line, or a kind-1 line whose term has a placeholder itself
-// (an institution: 医科大学, not 区 or 路), with a term and no comma in it.
-// A kind-1 term with a placeholder there takes that part for its name
+// Whether `pass` is a kind-1 line whose term has a placeholder, beginning
+// right where `previous` ended, with nothing between, and `previous` won
+// with the name of an institution in one part: a kind-1 line whose term has
+// a placeholder itself (医科大学, not 区 or 路), or a kind-3 line whose
+// keyword ends in such a line's keyword (中山大学, not 番禺区), with a term
+// and no comma in it. That part is then the name at the placeholder
 // (ComposeAroundPart), unless `previous` carried its name on and made no
 // part.
-inline bool FollowsName(const Pass& previous, const Pass& pass) noexcept {
-  if (previous.line == nullptr || pass.line == nullptr || !pass.before.empty()) return false;
-  const std::string_view term = previous.line->term;
-  if (term.empty() || term.find(',') != std::string_view::npos) return false;
-  const int kind = previous.line->kind;
-  const bool institution = kind == kkTermAfter && PlaceholderAt(term) != std::string_view::npos;
-  return (institution || kind == kkName) &&
-         previous.keyword.data() + previous.keyword.size() == pass.keyword.data();
-}
+bool FollowsName(const KeywordTable& keywords, const Pass& previous, const Pass& pass);
 
 // A rule that writes the parts of one pass (in the order they are written,
 // the reverse of the English) and returns its own name, which --explain
@@ -123,16 +116,18 @@ inline bool CarriesName(const PassContext& at) noexcept {
   if (glued == kIdeographicBlank || glued == kFullWidthComma) return false;
   const int kind = at.next->line->kind;
   if (kind != kkTermAfter && kind != kkJoining) return false;
-  // An institution's term with a placeholder glued to the name takes that
-  // name's part as it is (The First Affiliated Hospital of Sun Yat-sen
-  // University): see FollowsName.
-  const bool takesPart =
-      at.next->before.empty() && PlaceholderAt(at.next->line->term) != std::string_view::npos;
-  if (at.afterNumber && !takesPart) return true;
+  // A name of several words keeps its English before an institution's term
+  // with a placeholder (The First Affiliated Hospital of Sun Yat-sen
+  // University: see FollowsName; Shanghai Jiao Tong University,Minhang
+  // Campus), instead of being spelled into it.
+  const std::string_view term = at.pass.line->term;
+  const bool oneWord = !term.empty() && term.find_first_of(" ,") == std::string_view::npos;
+  const bool keepsEnglish =
+      !oneWord && PlaceholderAt(at.next->line->term) != std::string_view::npos;
+  if (at.afterNumber && !keepsEnglish) return true;
   if (!at.next->before.empty()) return false;
   if (LongerDesignatorLine(at.keywords, *at.pass.line, *at.next)) return true;
-  const std::string_view term = at.pass.line->term;
-  return kind == kkJoining || (!term.empty() && term.find_first_of(" ,") == std::string_view::npos);
+  return kind == kkJoining || oneWord;
 }
 
 }  // namespace addr2en::detail

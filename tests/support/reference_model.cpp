@@ -631,8 +631,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
               after.compare(0, 2, "\xA3\xAC") != 0) {
             const auto [nextAt, next] = firstMatch(leftAfter(after), parsed);
             if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
-                ((afterNumber &&
-                  (nextAt != 1 || next->term.find_first_of("*%") == std::string::npos)) ||
+                ((afterNumber && (next->term.find_first_of("*%") == std::string::npos ||
+                                  (!chosen->term.empty() &&
+                                   chosen->term.find_first_of(" ,") == std::string::npos))) ||
                  (nextAt == 1 && (next->kind == 7 ||
                                   (!chosen->term.empty() &&
                                    chosen->term.find_first_of(" ,") == std::string::npos) ||
@@ -674,10 +675,22 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           break;
       }
       if (chosen->kind == 4 || chosen->kind == 9) afterNumber = true;
-      gluedToName = ((chosen->kind == 1 && term.find_first_of("*%") != std::string::npos) ||
-                     chosen->kind == 3) &&
-                    !carried.has_value() && !term.empty() && term.find(',') == std::string::npos &&
-                    !after.empty() && static_cast<unsigned char>(after[0]) > 0x20;
+      // An institution: a kind-1 term with a placeholder, or a name whose
+      // keyword ends in the keyword of one.
+      const auto institution = [&](const Parsed& p) {
+        return p.kind == 1 && p.term.find_first_of("*%") != std::string::npos;
+      };
+      bool endsInInstitution = false;
+      if (chosen->kind == 3) {
+        const auto chars = Characters(chosen->keyword);
+        for (std::size_t k = 1; k < chars.size() && !endsInInstitution; ++k) {
+          const Parsed* ending = lineOf(chosen->keyword.substr(chars[k].first));
+          endsInInstitution = ending != nullptr && institution(*ending);
+        }
+      }
+      gluedToName = (institution(*chosen) || endsInInstitution) && !carried.has_value() &&
+                    !term.empty() && term.find(',') == std::string::npos && !after.empty() &&
+                    static_cast<unsigned char>(after[0]) > 0x20;
       const std::string& keyword = chosen->keyword;
       if (!parts.empty() && keyword.size() >= 2 &&
           keyword.compare(keyword.size() - 2, 2, "\xCA\xD0") == 0) {
