@@ -196,6 +196,9 @@ def street_lines(terms, speller, designators):
         # 体育场路), not after 职业技术学院.
         if what not in ("term", "numbered streets") or len(keyword) > 3:
             continue
+        if keyword.endswith("校区"):
+            continue  # a campus names no streets
+
         endings = [street for street, _ in STREETS] + list(DIVISIONS)
         endings += [direction + street for direction, _ in DIRECTIONS for street, _ in DIRECTED]
         if what == "numbered streets":
