@@ -16,7 +16,8 @@ from addrtables.pinyin import Speller  # noqa: E402
 
 READINGS = {"大": ["da"], "学": ["xue"], "院": ["yuan"], "火": ["huo"], "车": ["che"],
             "站": ["zhan"], "商": ["shang"], "城": ["cheng"], "外": ["wai"], "国": ["guo"],
-            "语": ["yu"], "医": ["yi"], "东": ["dong"], "华": ["hua"]}
+            "语": ["yu"], "医": ["yi"], "东": ["dong"], "华": ["hua"], "颐": ["yi"],
+            "和": ["he"]}
 DESIGNATORS = {"路": "Road", "街": "Street", "大道": "Avenue", "大街": "Street", "巷": "Lane",
                "道": "Road", "南路": "South Road", "一路": "1st Road"}
 
@@ -137,7 +138,8 @@ class WritesTheNamesOfTheirOwn(unittest.TestCase):
             "\t".join(r.values()) + "\n" for r in ROWS), encoding="utf-8")
         files.NAMED_KNOWN.write_text(
             "chinese\tenglish\tkind\tin_keywords\n外滩\tThe Bund\tlandmark\tno\n"
-            "华西医院\tWest China Hospital\thospital\tno\n", encoding="utf-8")
+            "华西医院\tWest China Hospital\thospital\tno\n"
+            "颐和园\tSummer Palace\tlandmark\tno\n", encoding="utf-8")
         files.OFFICIAL_ENGLISH.write_text(
             "chinese\tenglish\tin_keywords\n北京大学\tPeking University\tno\n"
             "大学\tThe University\tno\n某大学（深圳）\tA University, Shenzhen\tno\n",
@@ -154,6 +156,10 @@ class WritesTheNamesOfTheirOwn(unittest.TestCase):
         self.assertIn("3  北京大学  Peking University\n", names)
         self.assertIn("3  华西医院  West China Hospital\n", names)
         self.assertNotIn("外滩", names)  # inside a division's name
+        # The streets named after a landmark, which its line would cut.
+        self.assertIn("3  颐和园路  Yiheyuan Road\n", names)
+        self.assertIn("3  颐和园东路  Yiheyuan East Road\n", names)
+        self.assertNotIn("华西医院路", names)  # a hospital names no streets
         self.assertNotIn("The University", names)  # a generic term
         self.assertNotIn("某大学", names)  # a comma would divide it
         self.assertIn("1  大学  * University\n", lines)

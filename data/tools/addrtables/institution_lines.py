@@ -298,6 +298,22 @@ def whole_names(places=()):
     return sorted(out.items(), key=lambda item: (-len(item[0]), item[0]))
 
 
+def landmark_streets(names, speller):
+    """(keyword, term) of the streets named after a landmark with a name of
+    its own (颐和园路 Yiheyuan Road, 故宫东路 Gugong East Road), which the
+    landmark's line would otherwise cut (Lu,Summer Palace): its name
+    spelled, then the street's designator. NAMES: (keyword, term) of the
+    landmarks with short names (streets are not named after 故宫博物院)."""
+    out = []
+    endings = list(STREETS) + [(direction + "路", f"{english} Road")
+                               for direction, english in DIRECTIONS]
+    for keyword, _ in names:
+        spelled = speller.spell(keyword)
+        if spelled:
+            out += [(keyword + ending, f"{spelled} {english}") for ending, english in endings]
+    return out
+
+
 def ordered(lines):
     """Longer keywords above the shorter ones that begin them."""
     return sorted(lines, key=lambda item: (-len(item[0]), item[0]))
@@ -331,6 +347,10 @@ def generate(speller, places=(), counties=(), designators=None):
              if not cuts_a_division(keyword, counties, designators or {})]
     generic = {keyword for keyword, _, _ in terms}
     names = [(keyword, term) for keyword, term in whole_names(places) if keyword not in generic]
+    landmarks = {row["chinese"].strip() for row in read_tsv(files.NAMED_KNOWN)
+                 if row["kind"].startswith("landmark")}
+    names += landmark_streets([(keyword, term) for keyword, term in names
+                               if keyword in landmarks and len(keyword) <= 4], speller)
     named = {keyword for keyword, _ in names}
     names += [(keyword, term) for keyword, term in prefixed_names(rows, terms)
               if keyword not in named and keyword not in generic]
