@@ -17,7 +17,7 @@ from addrtables.pinyin import Speller  # noqa: E402
 READINGS = {"大": ["da"], "学": ["xue"], "院": ["yuan"], "火": ["huo"], "车": ["che"],
             "站": ["zhan"], "商": ["shang"], "城": ["cheng"], "外": ["wai"], "国": ["guo"],
             "语": ["yu"], "医": ["yi"], "东": ["dong"], "华": ["hua"], "颐": ["yi"],
-            "和": ["he"]}
+            "和": ["he"], "园": ["yuan"]}
 DESIGNATORS = {"路": "Road", "街": "Street", "大道": "Avenue", "大街": "Street", "巷": "Lane",
                "道": "Road", "南路": "South Road", "一路": "1st Road"}
 
