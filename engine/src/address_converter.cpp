@@ -30,19 +30,14 @@ namespace {
 
 // Whether the keyword of `pass` ends in 市: its part names the city.
 bool NamesCity(const Pass& pass) noexcept {
-  return pass.line != nullptr && pass.keyword.ends_with("\xCA\xD0");
+  const std::string_view keyword = pass.keyword;
+  return keyword.size() >= 2 && keyword[keyword.size() - 2] == '\xCA' && keyword.back() == '\xD0';
 }
 
 }  // namespace
 
-void AddressConverter::TakeCity(std::string_view part) {
-  constexpr std::string_view kCity = " City";
-  if (part.ends_with(kCity)) part.remove_suffix(kCity.size());
-  city_.assign(part);
-}
-
 void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
-  city_.clear();
+  std::size_t cityPart = kNoCityPart;
   Pass previous;  // for the trace of a name carried into the pass after it
   Pass pass;
   const KeywordLine* carried = nullptr;
@@ -54,12 +49,10 @@ void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
                    afterNumber};
     at.carriesName = CarriesName(at);
     at.followsName = carried == nullptr && FollowsName(keywords_, previous, pass);
-    at.city = city_;
+    at.cityPart = cityPart;
     const std::size_t firstPart = parts_.Parts().size();
     const std::string_view rule = Compose(at, parts_);
-    if (parts_.Parts().size() > firstPart && NamesCity(pass)) {
-      TakeCity(parts_.TextOf(parts_.Parts().back()));
-    }
+    if (NamesCity(pass) && parts_.Parts().size() > firstPart) cityPart = parts_.Parts().size() - 1;
     if (trace != nullptr) {
       // The part the pass before made is now this pass's.
       RecordPass(at, rule, previous, firstPart - (rule == kComposeAroundPart ? 1 : 0), *trace);

@@ -31,12 +31,8 @@ class AddressConverter {
   void RecordPass(const PassContext& at, std::string_view rule, const Pass& previous,
                   std::size_t firstPart, ConversionTrace& trace) const;
 
-  // Keeps the city a part names (without " City") for the passes after it.
-  void TakeCity(std::string_view part);
-
   const KeywordTable& keywords_;
   PartWriter parts_;
-  std::string city_;  // the city the address named so far (PassContext::city)
 };
 
 }  // namespace addr2en::detail

@@ -200,16 +200,11 @@ std::optional<std::size_t> LongerDesignatorLine(const KeywordTable& keywords,
   return std::nullopt;
 }
 
-bool FollowsName(const KeywordTable& keywords, const Pass& previous, const Pass& pass) {
-  if (previous.line == nullptr || pass.line == nullptr || !pass.before.empty() ||
-      pass.line->kind != kkTermAfter || PlaceholderAt(pass.line->term) == std::string_view::npos ||
-      previous.keyword.data() + previous.keyword.size() != pass.keyword.data()) {
-    return false;
-  }
+bool FollowsInstitution(const KeywordTable& keywords, const Pass& previous) {
   const std::string_view term = previous.line->term;
   if (term.empty() || term.find(',') != std::string_view::npos) return false;
   const auto isInstitution = [](const KeywordLine& line) {
-    return line.kind == kkTermAfter && PlaceholderAt(line.term) != std::string_view::npos;
+    return line.kind == kkTermAfter && line.placeholder;
   };
   if (isInstitution(*previous.line)) return true;
   if (previous.line->kind != kkName) return false;
@@ -237,10 +232,21 @@ std::string_view ComposeReplace(const PassContext& at, PartWriter& out) {
 // alone, no blank (and no placeholder, or the city at a city placeholder).
 std::string_view ComposeTermAlone(const PassContext& at, PartWriter& out) {
   const std::string_view term = at.pass.line->term;
-  if (!at.city.empty() && term.find(kCityPlaceholder) != std::string_view::npos) {
-    AppendTermAroundName(term, out, [&] { out.AppendBytes(at.city); });
-  } else {
+  if (!at.pass.line->placeholder) {
+    out.AppendBytes(term);
+    out.EndPart(PartRole::kTerm);
+    return "ComposeTermAlone";
+  }
+  std::string city;  // copied: appending may move the buffer its part is in
+  if (at.cityPart != kNoCityPart && term.find(kCityPlaceholder) != std::string_view::npos) {
+    constexpr std::string_view kCity = " City";
+    city = out.TextOf(out.Parts()[at.cityPart]);
+    if (city.ends_with(kCity)) city.resize(city.size() - kCity.size());
+  }
+  if (city.empty()) {
     AppendTermWithoutName(term, out);
+  } else {
+    AppendTermAroundName(term, out, [&] { out.AppendBytes(city); });
   }
   out.EndPart(PartRole::kTerm);
   return "ComposeTermAlone";
@@ -278,7 +284,7 @@ void AppendLongerDesignator(const PassContext& at, const KeywordLine& longer, Pa
 // the text before where the term's placeholder stands.
 std::string_view ComposeTermAfter(const PassContext& at, PartWriter& out) {
   if (StandsAlone(at)) {
-    if (at.followsName && PlaceholderAt(at.pass.line->term) != std::string_view::npos) {
+    if (at.followsName) {
       return ComposeAroundPart(at, out);
     }
     return ComposeTermAlone(at, out);
@@ -290,7 +296,7 @@ std::string_view ComposeTermAfter(const PassContext& at, PartWriter& out) {
     }
   }
   const std::string_view term = at.pass.line->term;
-  if (PlaceholderAt(term) == std::string_view::npos) {
+  if (!at.pass.line->placeholder) {
     AppendNameBefore(at, out);
     out.AppendBytes(term);
   } else {

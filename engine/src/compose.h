@@ -12,6 +12,8 @@
 
 namespace addr2en::detail {
 
+inline constexpr std::size_t kNoCityPart = static_cast<std::size_t>(-1);
+
 // A pass as the rules that compose it see it: its neighbour and what the
 // passes before it left.
 struct PassContext {
@@ -24,9 +26,10 @@ struct PassContext {
   bool afterNumber;                // a pass before was won by a number's designator (kind 4 or 9)
   bool carriesName = false;        // CarriesName: this pass's name begins the next pass's
   bool followsName = false;        // FollowsName: glued to the name part the pass before made
-  // The city the address named before this pass (the part of a line whose
-  // keyword ends in 市, without " City"), for a term's kCityPlaceholder.
-  std::string_view city = {};
+  // The part naming the city the address named before this pass (the last
+  // part of the last pass whose keyword ends in 市), for a term's
+  // kCityPlaceholder; kNoCityPart when none did.
+  std::size_t cityPart = kNoCityPart;
 };
 
 // In the term of a kind-1 line, where the name goes: "People's Government of
@@ -39,7 +42,10 @@ inline constexpr char kCityPlaceholder = '%';
 
 // Where a term's placeholder stands, either one; npos when it has none.
 constexpr std::size_t PlaceholderAt(std::string_view term) noexcept {
-  return term.find_first_of("*%");
+  for (std::size_t at = 0; at < term.size(); ++at) {
+    if (term[at] == kNamePlaceholder || term[at] == kCityPlaceholder) return at;
+  }
+  return std::string_view::npos;
 }
 
 // The rule that puts the part the pass before made into a term's
@@ -54,7 +60,13 @@ inline constexpr std::string_view kComposeAroundPart = "ComposeAroundPart";
 // and no comma in it. That part is then the name at the placeholder
 // (ComposeAroundPart), unless `previous` carried its name on and made no
 // part.
-bool FollowsName(const KeywordTable& keywords, const Pass& previous, const Pass& pass);
+bool FollowsInstitution(const KeywordTable& keywords, const Pass& previous);
+inline bool FollowsName(const KeywordTable& keywords, const Pass& previous, const Pass& pass) {
+  return pass.line != nullptr && pass.line->placeholder && previous.line != nullptr &&
+         previous.keyword.data() + previous.keyword.size() == pass.keyword.data() &&
+         pass.before.empty() && pass.line->kind == kkTermAfter &&
+         FollowsInstitution(keywords, previous);
+}
 
 // A rule that writes the parts of one pass (in the order they are written,
 // the reverse of the English) and returns its own name, which --explain
@@ -121,13 +133,13 @@ inline bool CarriesName(const PassContext& at) noexcept {
   // University: see FollowsName; Shanghai Jiao Tong University,Minhang
   // Campus), instead of being spelled into it.
   const std::string_view term = at.pass.line->term;
-  const bool oneWord = !term.empty() && term.find_first_of(" ,") == std::string_view::npos;
-  const bool keepsEnglish =
-      !oneWord && PlaceholderAt(at.next->line->term) != std::string_view::npos;
-  if (at.afterNumber && !keepsEnglish) return true;
+  const auto oneWord = [term] {
+    return !term.empty() && term.find_first_of(" ,") == std::string_view::npos;
+  };
+  if (at.afterNumber && !(at.next->line->placeholder && !oneWord())) return true;
   if (!at.next->before.empty()) return false;
   if (LongerDesignatorLine(at.keywords, *at.pass.line, *at.next)) return true;
-  return kind == kkJoining || oneWord;
+  return kind == kkJoining || oneWord();
 }
 
 }  // namespace addr2en::detail

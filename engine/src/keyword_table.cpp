@@ -116,7 +116,10 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
       if (!canOccur) return;
       if (search && within.find(keyword) == std::string_view::npos) return;
     }
-    lines_.push_back({line[0] - '0', keyword, Trimmed(line.substr(blank + 1)), line});
+    const std::string_view term = Trimmed(line.substr(blank + 1));
+    const bool placeholder =
+        term.find('*') != std::string_view::npos || term.find('%') != std::string_view::npos;
+    lines_.push_back({line[0] - '0', keyword, term, line, placeholder});
   });
 }
 

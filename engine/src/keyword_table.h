@@ -44,6 +44,9 @@ struct KeywordLine {
   std::string_view keyword;
   std::string_view term;
   std::string_view text;  // the whole line, as in the file
+  // The term holds a placeholder for a name, * or % (compose.h): found once,
+  // as the rules ask it of every pass.
+  bool placeholder = false;
 };
 
 // The keyword table: one keyword line per line of the file,

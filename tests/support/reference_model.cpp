@@ -384,9 +384,10 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
   // in its term; a term without a comma), carried nothing on and ended with
   // no blank after its keyword.
   bool gluedToName = false;
-  // The city a pass whose keyword ends in 市 named (its part, less " City"),
-  // for a term's "%".
-  std::string city;
+  // The part a pass whose keyword ends in 市 made, counted from the end of
+  // the English, for a term's "%" (its text when the "%" is reached, less
+  // " City").
+  std::optional<std::size_t> cityFromEnd;
   while (!rest.empty()) {
     std::vector<Parsed> parsed;
     parsed.reserve(keyLines.size());
@@ -477,6 +478,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       from = best;  // best is 1-based: the byte after the keyword's first
       while (!starts[from]) ++from;
     }
+    bool namesCity = false;   // the pass's keyword ends in 市 and it made a part
     std::vector<Part> parts;  // this pass's, in the order of the English
     const auto ownPart = [&](const std::string& text) {
       if (!Trim(text).empty()) parts.push_back({spell(Trim(text))});
@@ -527,6 +529,13 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         return bare ? designator : (hasCarried ? name : spell(before)) + " " + designator;
       };
       // A term standing with no name: a "%" takes the city named before.
+      std::string city;
+      if (cityFromEnd) {
+        city = english[english.size() - 1 - *cityFromEnd].text;
+        if (city.size() >= 5 && city.compare(city.size() - 5, 5, " City") == 0) {
+          city.resize(city.size() - 5);
+        }
+      }
       const auto alone = [&](const std::string& designator) {
         return designator.find('%') != std::string::npos && !city.empty()
                    ? AroundName(designator, city)
@@ -692,16 +701,13 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
                     !term.empty() && term.find(',') == std::string::npos && !after.empty() &&
                     static_cast<unsigned char>(after[0]) > 0x20;
       const std::string& keyword = chosen->keyword;
-      if (!parts.empty() && keyword.size() >= 2 &&
-          keyword.compare(keyword.size() - 2, 2, "\xCA\xD0") == 0) {
-        city = parts.front().text;
-        if (city.size() >= 5 && city.compare(city.size() - 5, 5, " City") == 0) {
-          city.resize(city.size() - 5);
-        }
-      }
+      namesCity = !parts.empty() && keyword.size() >= 2 &&
+                  keyword.compare(keyword.size() - 2, 2, "\xCA\xD0") == 0;
       rest = leftAfter(after);
     }
     english.insert(english.begin(), parts.begin(), parts.end());
+    // Its first part in the English, counted from the end, which stays put.
+    if (namesCity) cityFromEnd = english.size() - 1;
   }
   if (postcode) {
     // After the term part of the earliest pass that made one (the last such
