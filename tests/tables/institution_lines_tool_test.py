@@ -43,6 +43,8 @@ ROWS = [
     row("公园", "Park", "X Park", "kind=landmark"),
     row("火车站", "Railway Station", "X Railway Station", "kind=transport"),
     row("城市学院", "City College", "X City College", "kind=education"),
+    row("公安局", "Public Security Bureau", "X Public Security Bureau", "kind=government"),
+    row("儿童医院", "Children's Hospital", "X Children's Hospital", "kind=health"),
     row("华东", "East China", "East China Y", "kind=prefix"),
     row("中国", "China", "China Y", "kind=prefix; also=Y of China"),
 ]
@@ -84,6 +86,23 @@ class ChoosesTheGenericTerms(unittest.TestCase):
         self.assertNotIn("寺", lines)
         self.assertNotIn("公园", lines)
         self.assertEqual(lines["火车站"], ("* Railway Station", "numbered streets"))
+
+
+class JoinsADivisionsDesignatorToATerm(unittest.TestCase):
+    def test_the_designator_is_an_adjective_where_the_institutions_use_one(self):
+        lines, _ = terms()
+        joined = dict(institution_lines.division_terms(
+            [(keyword, term, what) for keyword, (term, what) in lines.items()], ROWS))
+        self.assertEqual(joined["市公安局"], "* Municipal Public Security Bureau")
+        self.assertEqual(joined["区公安局"], "* District Public Security Bureau")
+        # A city's hospital names the city alone: Shenzhen Children's Hospital.
+        self.assertEqual(joined["市儿童医院"], "* Children's Hospital")
+        self.assertEqual(joined["县儿童医院"], "* County Children's Hospital")
+        # Not a university (城市学院 ends a city's name), a numbered term, or
+        # a term that holds a designator already.
+        self.assertNotIn("市大学", joined)
+        self.assertNotIn("市第二中学", joined)
+        self.assertNotIn("省省人民政府", joined)
 
 
 class NamesStreetsAfterATerm(unittest.TestCase):

@@ -183,6 +183,48 @@ def generic_terms(rows, speller=None):
     return lines, left_out
 
 
+# The English a division's designator takes in front of an institution's
+# term, by the term's group: a municipal government's bureau (武汉市公安局
+# Wuhan Municipal Public Security Bureau), a city's hospital or library with
+# none (深圳市儿童医院 Shenzhen Children's Hospital), a district's and a
+# county's always (朝阳区人民法院 Chaoyang District People's Court).
+DIVISION_ADJECTIVES = {
+    "government": {"市": "Municipal", "省": "Provincial", "区": "District", "县": "County"},
+    "health": {"市": "", "省": "Provincial", "区": "District", "县": "County"},
+    "culture": {"市": "", "区": "District", "县": "County"},
+    "sport": {"市": "", "区": "District", "县": "County"},
+    "education": {"市": "", "区": "District", "县": "County"},
+}
+# Of education, only schools: 市 before 学院 is mostly the end of a city's
+# name (城市学院, 凤城市学院路).
+SCHOOL_ENDS = ("中学", "小学", "幼儿园")
+
+
+def division_terms(terms, rows):
+    """(keyword, term) of a division's designator and an institution's term
+    that puts the name in front (市 and 公安局: 市公安局 * Municipal Public
+    Security Bureau), which the engine joins to the name of the city,
+    district or county in front (LongerDesignatorLine, data/README.md).
+    Terms with a number and those written already (市人民政府) are left
+    out."""
+    groups = {row["chinese"]: group_of(row["note"]) for row in rows}
+    written = {keyword for keyword, _, _ in terms}
+    out = []
+    for keyword, term, what in terms:
+        group = groups.get(keyword)
+        adjectives = DIVISION_ADJECTIVES.get(group)
+        if what == "number" or not adjectives or not term.startswith("* "):
+            continue
+        if group == "education" and not keyword.endswith(SCHOOL_ENDS):
+            continue
+        for designator, adjective in adjectives.items():
+            if keyword.startswith(designator) or designator + keyword in written:
+                continue
+            english = f"* {adjective} {term[2:]}" if adjective else term
+            out.append((designator + keyword, english))
+    return out
+
+
 def street_lines(terms, speller, designators):
     """Streets named after a term (学院路 Xueyuan Road, 工人体育场南路
     Gongrentiyuchang South Road): pair lines, which key.txt gets as kind 8
@@ -356,6 +398,8 @@ def generate(speller, places=(), counties=(), designators=None):
               if keyword not in named and keyword not in generic]
     names.sort(key=lambda item: (-len(item[0]), item[0]))
     lines = [(keyword, term) for keyword, term, _ in terms]
+    lines += [(keyword, term) for keyword, term in division_terms(terms, rows)
+              if not cuts_a_division(keyword, counties, designators or {})]
     lines += [(keyword, term) for keyword, term in hotel_lines(read_tsv(files.HOTEL_BRANDS))
               if not cuts_a_division(keyword, counties, designators or {})]
     lines += street_lines(terms, speller, designators)
