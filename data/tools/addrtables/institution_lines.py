@@ -191,7 +191,7 @@ def generic_terms(rows, speller=None):
 DIVISION_ADJECTIVES = {
     "government": {"市": "Municipal", "省": "Provincial", "区": "District", "县": "County"},
     "health": {"市": "", "省": "Provincial", "区": "District", "县": "County"},
-    "culture": {"市": "", "区": "District", "县": "County"},
+    "culture": {"市": "", "省": "Provincial", "区": "District", "县": "County"},
     "sport": {"市": "", "区": "District", "县": "County"},
     "education": {"市": "", "区": "District", "县": "County"},
 }
