@@ -240,7 +240,7 @@ TEST(KeywordKinds, ATermPutsTheNameWhereItsPlaceholderStands) {
        "3天心自治区 Tianxin Autonomous Region", "1大学 * University",
        "1附属医院 * Affiliated Hospital", "1附属一院 The First Affiliated Hospital of *",
        "1省政府 People's Government of * Province", "1政府 Government",
-       "1自治区医院 Hospital of * Autonomous Region", "1医院 Hospital", "1省 Province",
+       "1自治区医院 Hospital of * Autonomous Region", "1医院 * Hospital", "1省 Province",
        "1自治区 Autonomous Region", "1区 District", "1路 Road", "4号 No.", "1巷 Lane",
        "3天心市 Tianxin City", "1颐堤酒店 Yidi %"},
       kPinyin);
@@ -270,8 +270,13 @@ TEST(KeywordKinds, ATermPutsTheNameWhereItsPlaceholderStands) {
        "Jing'an Affiliated Hospital,Tianxin University,No. 1,Huangpu Road"},
   });
   EXPECT_EQ(tables.Rules("黄浦大学附属一院"), "ComposeTermAfter, ComposeAroundPart");
-  // "* University" is a term of one word: with nothing in front, passed over.
+  // "* University" is a term of one word: with nothing in front, passed over,
+  // but not glued to an institution's name, whose part it takes.
   EXPECT_EQ(tables.Rules("大学"), "SpellRest (over 5)");
+  tables.Expect({{"天心大学医院", "Tianxin University Hospital"},
+                 {"黄浦大学医院", "Huangpu University Hospital"},
+                 {"天心大学 医院", "医院,Tianxin University"},
+                 {"黄浦巷医院", "医院,Huangpu Lane"}});
 }
 
 TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {

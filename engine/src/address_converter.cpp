@@ -48,7 +48,7 @@ void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
     PassContext at{keywords_, pass, MayCarryName(pass) ? cut.Peek() : nullptr, carried,
                    afterNumber};
     at.carriesName = CarriesName(at);
-    at.followsName = carried == nullptr && FollowsName(keywords_, previous, pass);
+    at.previous = &previous;
     at.cityPart = cityPart;
     const std::size_t firstPart = parts_.Parts().size();
     const std::string_view rule = Compose(at, parts_);

@@ -100,8 +100,8 @@ void AppendTermAroundName(std::string_view term, PartWriter& out, AppendName app
 }
 
 // A term with a placeholder and no name for it: the words around the
-// placeholder, and no "of" left dangling at the end (The First Affiliated
-// Hospital).
+// placeholder, and no "of" or "to" left dangling at the end (The First
+// Affiliated Hospital, High School Affiliated).
 void AppendTermWithoutName(std::string_view term, PartWriter& out) {
   const std::size_t star = PlaceholderAt(term);
   if (star == std::string_view::npos) {
@@ -110,7 +110,7 @@ void AppendTermWithoutName(std::string_view term, PartWriter& out) {
   }
   std::string_view front = Trimmed(term.substr(0, star));
   const std::string_view back = Trimmed(term.substr(star + 1));
-  if (back.empty() && front.size() > 3 && front.substr(front.size() - 3) == " of") {
+  if (back.empty() && front.size() > 3 && (front.ends_with(" of") || front.ends_with(" to"))) {
     front = Trimmed(front.substr(0, front.size() - 3));
   }
   out.AppendBytes(front);
@@ -200,23 +200,6 @@ std::optional<std::size_t> LongerDesignatorLine(const KeywordTable& keywords,
   return std::nullopt;
 }
 
-bool FollowsInstitution(const KeywordTable& keywords, const Pass& previous) {
-  const std::string_view term = previous.line->term;
-  if (term.empty() || term.find(',') != std::string_view::npos) return false;
-  const auto isInstitution = [](const KeywordLine& line) {
-    return line.kind == kkTermAfter && line.placeholder;
-  };
-  if (isInstitution(*previous.line)) return true;
-  if (previous.line->kind != kkName) return false;
-  const std::string_view keyword = previous.line->keyword;
-  for (std::size_t at = CharLengthAt(keyword, 0); at < keyword.size();
-       at += CharLengthAt(keyword, at)) {
-    const auto ending = keywords.LineOf(keyword.substr(at));
-    if (ending && isInstitution(keywords.Lines()[*ending])) return true;
-  }
-  return false;
-}
-
 namespace {
 
 // The rules, one per kind (ComposeFunction, compose.h).
@@ -252,10 +235,10 @@ std::string_view ComposeTermAlone(const PassContext& at, PartWriter& out) {
   return "ComposeTermAlone";
 }
 
-// Kind 1 with a placeholder, nothing in front and glued to the part of a
-// name the pass before made (PassContext::followsName): that part is the
-// name. 重庆医科大学附属第一医院 is The First Affiliated Hospital of Chongqing
-// Medical University, one part.
+// Kind 1 with a placeholder, nothing in front and glued to the part of an
+// institution's name the pass before made (FollowsName): that part is the
+// name. 重庆医科大学附属第一医院 is The First Affiliated Hospital of
+// Chongqing Medical University, one part.
 std::string_view ComposeAroundPart(const PassContext& at, PartWriter& out) {
   const std::string_view term = at.pass.line->term;
   const std::size_t star = PlaceholderAt(term);
@@ -284,7 +267,7 @@ void AppendLongerDesignator(const PassContext& at, const KeywordLine& longer, Pa
 // the text before where the term's placeholder stands.
 std::string_view ComposeTermAfter(const PassContext& at, PartWriter& out) {
   if (StandsAlone(at)) {
-    if (at.followsName) {
+    if (at.previous != nullptr && FollowsName(at.keywords, *at.previous, at.pass)) {
       return ComposeAroundPart(at, out);
     }
     return ComposeTermAlone(at, out);

@@ -25,7 +25,7 @@ struct PassContext {
   const KeywordLine* carriedName;  // the name the pass before carried into this one, if any
   bool afterNumber;                // a pass before was won by a number's designator (kind 4 or 9)
   bool carriesName = false;        // CarriesName: this pass's name begins the next pass's
-  bool followsName = false;        // FollowsName: glued to the name part the pass before made
+  const Pass* previous = nullptr;  // the pass before, for FollowsName
   // The part naming the city the address named before this pass (the last
   // part of the last pass whose keyword ends in 市), for a term's
   // kCityPlaceholder; kNoCityPart when none did.
@@ -60,12 +60,11 @@ inline constexpr std::string_view kComposeAroundPart = "ComposeAroundPart";
 // and no comma in it. That part is then the name at the placeholder
 // (ComposeAroundPart), unless `previous` carried its name on and made no
 // part.
-bool FollowsInstitution(const KeywordTable& keywords, const Pass& previous);
 inline bool FollowsName(const KeywordTable& keywords, const Pass& previous, const Pass& pass) {
   return pass.line != nullptr && pass.line->placeholder && previous.line != nullptr &&
          previous.keyword.data() + previous.keyword.size() == pass.keyword.data() &&
          pass.before.empty() && pass.line->kind == kkTermAfter &&
-         FollowsInstitution(keywords, previous);
+         keywords.NamesInstitution(*previous.line);
 }
 
 // A rule that writes the parts of one pass (in the order they are written,

@@ -107,7 +107,9 @@ class Cutter {
   // kind-9 keyword with no number before it (房山 is a name), and a
   // designator of one word with nothing but blanks before it, which begins
   // the name that follows (苑义东路, 街道口) instead of standing bare,
-  // unless a name is carried to it.
+  // unless a name is carried to it, or it is an institution's term with a
+  // placeholder glued to the institution's name the last pass cut
+  // (北京大学医院: the name goes into the term, compose.h).
   bool PassesOver(std::string_view rest, std::size_t position, std::size_t lineIndex,
                   bool carrying) const;
 
@@ -119,7 +121,9 @@ class Cutter {
   std::optional<KeywordTable::Match> scan_;
   bool scanned_ = false;
   Pass peekedPass_;
-  std::vector<std::size_t> candidates_;  // PassOver's lines at one position
+  std::vector<std::size_t> candidates_;    // PassOver's lines at one position
+  const KeywordLine* lastLine_ = nullptr;  // the line that won the last pass cut
+  bool gluedToLast_ = false;               // no blank follows its keyword
 };
 
 inline void Cutter::Cut(std::string_view rest, KeywordTable::Match match, Pass& pass) {
@@ -129,6 +133,8 @@ inline void Cutter::Cut(std::string_view rest, KeywordTable::Match match, Pass& 
   pass.before = rest.substr(0, match.position);
   pass.keyword = rest.substr(match.position, line.keyword.size());
   begin_ += match.position + line.keyword.size();
+  lastLine_ = &line;
+  gluedToLast_ = begin_ < end_ && !IsTrimByte(static_cast<unsigned char>(address_[begin_]));
   while (begin_ < end_ && IsTrimByte(static_cast<unsigned char>(address_[begin_]))) ++begin_;
   // A comma typed at the end of the address goes with the trimming: no
   // keyword can begin at the last byte, so a comma left there would be
@@ -167,7 +173,9 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
     case kkTermBefore:
     case kkNumbered:
     case kkJoining:
-      return !carrying && IsBlankText(before) && IsOneWordTerm(line.term);
+      if (carrying || !IsBlankText(before) || !IsOneWordTerm(line.term)) return false;
+      return !(position == 0 && gluedToLast_ && line.kind == kkTermAfter && line.placeholder &&
+               keywords_.NamesInstitution(*lastLine_));
     case kkAfterNumber:
       break;
     default:

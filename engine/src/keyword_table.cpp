@@ -247,6 +247,22 @@ void KeywordTable::LinesAt(std::string_view rest, std::size_t at,
   }
 }
 
+bool KeywordTable::NamesInstitution(const KeywordLine& line) const {
+  if (line.term.empty() || line.term.find(',') != std::string_view::npos) return false;
+  const auto isInstitution = [](const KeywordLine& l) {
+    return l.kind == kkTermAfter && l.placeholder;
+  };
+  if (isInstitution(line)) return true;
+  if (line.kind != kkName) return false;
+  const std::string_view keyword = line.keyword;
+  for (std::size_t at = CharLengthAt(keyword, 0); at < keyword.size();
+       at += CharLengthAt(keyword, at)) {
+    const auto ending = LineOf(keyword.substr(at));
+    if (ending && isInstitution(lines_[*ending])) return true;
+  }
+  return false;
+}
+
 std::optional<std::size_t> KeywordTable::LineOf(std::string_view keyword) const {
   if (keyword.empty()) return std::nullopt;
   std::uint32_t node = 0;

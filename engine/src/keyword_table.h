@@ -99,6 +99,12 @@ class KeywordTable {
   // The earliest line whose keyword is exactly `keyword`, if any.
   std::optional<std::size_t> LineOf(std::string_view keyword) const;
 
+  // Whether `line` names an institution in one part: a kind-1 line whose
+  // term has a placeholder (医科大学 * Medical University), or a kind-3 line
+  // whose keyword ends in the keyword of one (中山大学, not 番禺区); its term
+  // not empty and without a comma.
+  bool NamesInstitution(const KeywordLine& line) const;
+
  private:
   KeywordTable() = default;
   void Parse(const BytePairSet* occurring, std::string_view within);

@@ -61,14 +61,16 @@ std::string AroundName(const std::string& term, const std::string& name) {
   return term.substr(0, star) + name + term.substr(star + 1);
 }
 
-// A term standing with no name: the words around its "*", less an "of"
-// that would end it.
+// A term standing with no name: the words around its "*", less an "of" or
+// a "to" that would end it.
 std::string WithoutName(const std::string& term) {
   const std::size_t star = term.find_first_of("*%");
   if (star == std::string::npos) return term;
   std::string front = Trim(term.substr(0, star));
   const std::string back = Trim(term.substr(star + 1));
-  if (back.empty() && front.size() > 3 && front.compare(front.size() - 3, 3, " of") == 0) {
+  if (back.empty() && front.size() > 3 &&
+      (front.compare(front.size() - 3, 3, " of") == 0 ||
+       front.compare(front.size() - 3, 3, " to") == 0)) {
     front = Trim(front.substr(0, front.size() - 3));
   }
   return front.empty() || back.empty() ? front + back : front + " " + back;
@@ -440,8 +442,12 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       if (p.kind == 1 || p.kind == 2 || p.kind == 4 || p.kind == 7) {
         const bool placeholder = p.term.rfind("* ", 0) == 0 || p.term.rfind("% ", 0) == 0;
         const std::string word = placeholder ? p.term.substr(2) : p.term;
+        // An institution's term glued to the institution's name before it
+        // takes that name.
+        const bool takesName = at == 0 && gluedToName && p.kind == 1 &&
+                               p.term.find_first_of("*%") != std::string::npos;
         return carried.has_value() || !BlankOnly(before) ||
-               word.find_first_of(" ,") != std::string::npos;
+               word.find_first_of(" ,") != std::string::npos || takesName;
       }
       if (p.kind != 9) return true;
       const auto n = TrailingNumber(before);
