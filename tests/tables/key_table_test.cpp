@@ -281,9 +281,18 @@ constexpr Case kInstitutions[] = {
     {"广州市越秀区中山二路58号中山大学附属第一医院",
      "The First Affiliated Hospital of Sun Yat-sen University,No. 58,Zhongshan 2nd "
      "Road,Yuexiu District,Guangzhou City"},
-    // A brand's hotel, the city in front.
+    // A hospital with a name of its own affiliated to a university; an
+    // institution's term of one word glued to an institution; a city's
+    // bureau.
+    {"上海市静安区乌鲁木齐中路12号复旦大学附属华山医院",
+     "Huashan Hospital,Fudan University,No. 12,Urumqi Middle Road,Jing'an District,Shanghai"},
+    {"北京大学医院", "Peking University Hospital"},
+    {"武汉市公安局", "Wuhan Municipal Public Security Bureau"},
+    // A brand's hotel, the city in front or named before.
     {"海南省海口市龙华区滨海大道105号海口索菲特大酒店",
      "Sofitel Haikou,No. 105,Binhai Avenue,Longhua District,Haikou City,Hainan Province"},
+    {"内蒙古呼和浩特市回民区锡林郭勒南路5号香格里拉大酒店",
+     "Shangri-La Hohhot,No. 5,Xilinguole South Road,Huimin District,Hohhot City,Inner Mongolia"},
     // Streets named after a term.
     {"北京市海淀区学院路", "Xueyuan Road,Haidian District,Beijing"},
     {"北京市朝阳区工人体育场南路8号",
