@@ -288,7 +288,7 @@ TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
       // A longer name keeps the direction or number in English, as kind 1.
       {"中山南路", "Zhongshan South Road"},
       {"天心区中山九路", "Zhongshan 9th Road,Tianxin District"},
-      {"南路", "South Road"},  // nothing in front: the term alone
+      {"南路", "Nan Road"},  // nothing in front: the direction is the name
       // One character is no name of its own: the keyword's characters up to
       // its designator line (路, 大街) join it.
       {"上南路", "Shangnan Road"},
@@ -339,7 +339,7 @@ TEST(KeywordKinds, ANameBeginsTheStreetOrBuildingItRunsOnInto) {
       {"上海南路", "Shanghai South Road"},
       {"西安九路5号", "No. 5,Xi'an 9th Road"},
       {"上海中心", "Shanghai Center"},
-      {"上海 南路", "South Road,Shanghai"},  // not glued
+      {"上海 南路", "Nan Road,Shanghai"},  // not glued: a street of its own
   });
 }
 
@@ -354,6 +354,81 @@ TEST(KeywordKinds, ANameIsCarriedOnlyIntoThePassThatFollowsIt) {
       {"上海E \r\n", "E,Shanghai"},
       {"上海E1", "1,Shanghai East Road"},
       {"上海E1, ", "1,Shanghai East Road"},
+  });
+}
+
+const std::vector<std::string> kDivisionPinyin = {
+    "北bei", "京jing", "市shi",  "西xi",   "城cheng", "区qu",     "菜cai",  "口kou",  "大da",
+    "街jie", "东dong", "花hua",  "里li",   "长chang", "沙sha",    "天tian", "心xin",  "黄huang",
+    "浦pu",  "路lu",   "镇zhen", "道dao",  "方fang",  "庄zhuang", "芳fang", "古gu",   "园yuan",
+    "一yi",  "号hao",  "楼lou",  "桥qiao", "二er",    "八ba",     "新xin",  "丙bing",
+};
+
+const std::vector<std::string> kDivisionKeys = {
+    "3北京市 Beijing",   "3长沙 Changsha",
+    "3方庄 Fangzhuang",  "1区 District",
+    "1市 City",          "1镇 Town",
+    "1街道 Subdistrict", "1大街 Street",
+    "1路 Road",          "1北里 Beili",
+    "7一区 Yiqu",        "4号楼 Building",
+    "4号 No.",           "3天心区 Tianxin District",
+    "7东街 East Street", "1街 Street",
+    "1新区 New Area",
+};
+
+TEST(KeywordKinds, ALargerUnitAfterASmallerOneIsPartOfAName) {
+  SmallTables tables(kDivisionKeys, kDivisionPinyin);
+  tables.Expect({
+      // A city after a district, a district after a district: characters of
+      // the street's or compound's name.
+      {"北京市西城区菜市口大街", "Caishikou Street,Xicheng District,Beijing"},
+      {"西城区东花市北里", "Donghuashi Beili,Xicheng District"},
+      {"西城区黄浦区路", "Huangpuqu Road,Xicheng District"},
+      {"天心新区东花市北里", "Donghuashi Beili,Tianxin New Area"},  // a new area is a district
+      // A division typed again, as shop forms put the region in front of an
+      // address that names it once more, is still that division.
+      {"北京市西城区西城区菜市口大街",
+       "Caishikou Street,Xicheng District,Xicheng District,Beijing"},
+      // Smaller units after larger ones count, and so does a county-level
+      // city after its prefecture's city or a subdistrict after its town.
+      {"长沙市天心区", "Tianxin District,Changsha City"},
+      {"天心市黄浦市", "Huangpu City,Tianxin City"},
+      {"天心镇黄浦街道", "Huangpu Subdistrict,Tianxin Town"},
+      // Before any division a city's designator counts wherever it stands.
+      {"菜市口大街", "Kou Street,Cai City"},
+      // A division is no name that a direction street continues; the street
+      // named by its direction alone is spelled.
+      {"天心区东街8号", "No. 8,Dong Street,Tianxin District"},
+      {"长沙东街", "Changsha East Street"},
+  });
+}
+
+TEST(KeywordKinds, AQuarterOfADistrictIsAPartOfItsOwn) {
+  SmallTables tables(kDivisionKeys, kDivisionPinyin);
+  tables.Expect({
+      // Two characters or more before the next keyword: the quarter a
+      // compound or street lies in, a part after it.
+      {"西城区方庄芳古园一区28号楼", "Building 28,Fangguyuan Yiqu,Fangzhuang,Xicheng District"},
+      {"西城区方庄芳古园", "Fangguyuan,Fangzhuang,Xicheng District"},
+      // Nothing between: the name of the street it begins.
+      {"西城区方庄路8号", "No. 8,Fangzhuang Road,Xicheng District"},
+      {"西城区方庄", "Fangzhuang,Xicheng District"},
+      // One character between, or text glued in front: part of a longer name.
+      {"西城区方庄桥", "Fangzhuangqiao,Xicheng District"},
+      {"西城区方庄桥路", "Fangzhuangqiao Road,Xicheng District"},
+      {"西城区方庄里8号", "No. 8,Fangzhuangli,Xicheng District"},        // a number ends it
+      {"西城区方庄里丙8号", "No. 8,Fangzhuanglibing,Xicheng District"},  // and so does 丙8
+      {"西城区大方庄路", "Dafangzhuang Road,Xicheng District"},
+      // After a house number it begins a building's name.
+      {"西城区8号方庄芳古园", "Fangzhuangfangguyuan,No. 8,Xicheng District"},
+      // Glued to a name, it continues that name (北京国贸中心).
+      {"西城区8号长沙方庄大街", "Changsha Fangzhuang Street,No. 8,Xicheng District"},
+      // A blank or comma in front sets it apart as well.
+      {"西城区 方庄芳古园", "Fangguyuan,Fangzhuang,Xicheng District"},
+      // A bare city's name after a district follows the same rule.
+      {"西城区长沙桥路", "Changshaqiao Road,Xicheng District"},
+      // Before any district a name line is a part wherever it stands.
+      {"大方庄芳古园", "Fangguyuan,Fangzhuang,Da"},
   });
 }
 
@@ -428,7 +503,7 @@ TEST(Apostrophes, GoBeforeASyllableThatBeginsWithAVowel) {
       {"西 安", "Xi an"},  // only right after a spelled character
       {"3安", "3an"},      // not after digits
       {"a安", "Aan"},
-      {"重安", "(zhong chong)an"},  // not next to a set of readings
+      {"重安", "(Zhong'an Chong'an)"},  // in each of the words to choose from
       {"安尔", "An'er"},
       {"吕安", "Lü'an"},        // ü ends a syllable as any letter does
       {"二〇二", "Erling'er"},  // 〇 is a character of written numbers

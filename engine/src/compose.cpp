@@ -160,6 +160,14 @@ std::size_t JoinedLength(const KeywordTable& keywords, const KeywordLine& line,
   return keyword.size();
 }
 
+// For a kind-7 line with nothing in front: whether its modifier is one
+// character (东 of 东街, not 北四 of 北四路), which then names the street.
+bool NamedByOneCharacter(const KeywordTable& keywords, const KeywordLine& line) {
+  std::string_view term;
+  const std::size_t joined = JoinedLength(keywords, line, term);
+  return joined < line.keyword.size() && joined == CharLengthAt(line.keyword, 0);
+}
+
 }  // namespace
 
 std::optional<std::size_t> LongerDesignatorLine(const KeywordTable& keywords,
@@ -384,12 +392,16 @@ std::string_view ComposeSplitTerm(const PassContext& at, PartWriter& out, std::s
 }
 
 // Kind 7 after a one-character name: the name takes the direction or number
-// after it into itself. 上南路 is Shangnan Road, 下九路 Xiajiu Road.
+// after it into itself. 上南路 is Shangnan Road, 下九路 Xiajiu Road. With
+// nothing in front, a modifier of one character is the name: 东街 is Dong
+// Street, a street named by its direction alone.
 std::string_view ComposeJoinedName(const PassContext& at, PartWriter& out) {
   std::string_view term;
   const std::size_t joined = JoinedLength(at.keywords, *at.pass.line, term);
   // The keyword stands right after the text before it in the address.
-  out.AppendPinyin(std::string_view(at.pass.before.data(), at.pass.before.size() + joined));
+  const std::string_view before = IsBlankText(at.pass.before) ? std::string_view() : at.pass.before;
+  const char* const name = before.empty() ? at.pass.keyword.data() : before.data();
+  out.AppendPinyin(std::string_view(name, before.size() + joined));
   out.AppendBlank();
   out.AppendBytes(term);
   out.EndPart(PartRole::kTerm);
@@ -401,7 +413,9 @@ std::string_view ComposeJoining(const PassContext& at, PartWriter& out) {
   if (const std::size_t comma = at.pass.line->term.rfind(','); comma != std::string_view::npos) {
     return ComposeSplitTerm(at, out, comma);
   }
-  if (at.carriedName == nullptr && IsOneChineseCharacter(at.pass.before)) {
+  if (at.carriedName == nullptr &&
+      (IsOneChineseCharacter(at.pass.before) ||
+       (IsBlankText(at.pass.before) && NamedByOneCharacter(at.keywords, *at.pass.line)))) {
     return ComposeJoinedName(at, out);
   }
   return ComposeTermAfter(at, out);

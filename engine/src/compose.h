@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cut.h"
+#include "division.h"
 #include "keyword_table.h"
 #include "part_writer.h"
 #include "text.h"
@@ -131,14 +132,12 @@ inline bool CarriesName(const PassContext& at) noexcept {
   // with a placeholder (The First Affiliated Hospital of Sun Yat-sen
   // University: see FollowsName; Shanghai Jiao Tong University,Minhang
   // Campus), instead of being spelled into it.
-  const std::string_view term = at.pass.line->term;
-  const auto oneWord = [term] {
-    return !term.empty() && term.find_first_of(" ,") == std::string_view::npos;
-  };
-  if (at.afterNumber && !(at.next->line->placeholder && !oneWord())) return true;
+  if (at.afterNumber && !(at.next->line->placeholder && !at.pass.line->oneWord)) return true;
   if (!at.next->before.empty()) return false;
   if (LongerDesignatorLine(at.keywords, *at.pass.line, *at.next)) return true;
-  return kind == kkJoining || oneWord();
+  // A division (鼓楼区) is no name a direction street continues: 东街 after
+  // it is a street of its own.
+  return (kind == kkJoining && at.pass.line->division == 0) || at.pass.line->oneWord;
 }
 
 }  // namespace addr2en::detail

@@ -5,6 +5,7 @@
 
 #include "addr2en/errors.h"
 #include "addr2en/gbk.h"
+#include "division.h"
 #include "table_lines.h"
 #include "text.h"
 
@@ -119,7 +120,8 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
     const std::string_view term = Trimmed(line.substr(blank + 1));
     const bool placeholder =
         term.find('*') != std::string_view::npos || term.find('%') != std::string_view::npos;
-    lines_.push_back({line[0] - '0', keyword, term, line, placeholder});
+    lines_.push_back({line[0] - '0', keyword, term, line, DivisionLevel(term), IsOneWordName(term),
+                      placeholder});
   });
 }
 

@@ -44,6 +44,8 @@ struct KeywordLine {
   std::string_view keyword;
   std::string_view term;
   std::string_view text;  // the whole line, as in the file
+  int division = 0;       // DivisionLevel of the term: the size of the division it names
+  bool oneWord = false;   // IsOneWordName of the term: a name spelled as one word
   // The term holds a placeholder for a name, * or % (compose.h): found once,
   // as the rules ask it of every pass.
   bool placeholder = false;

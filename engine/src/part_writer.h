@@ -68,7 +68,14 @@ class PartWriter {
   void AppendPinyin(std::string_view text) {
     const PinyinTable& table = pinyin_.Get();
     char* const start = Room(table.MaxTransliterationSize(text.size()));
-    size_ += static_cast<std::size_t>(table.TransliterateInto(text, start) - start);
+    if (const char* end = table.TransliterateInto(text, start); end != nullptr) {
+      size_ += static_cast<std::size_t>(end - start);
+      return;
+    }
+    // A character of several readings: its word is written once per reading.
+    choices_.clear();
+    table.AppendTransliteration(text, choices_);
+    AppendBytes(choices_);
   }
 
   // Ends the part under way: all written since the last part ended, maybe nothing.
@@ -125,6 +132,7 @@ class PartWriter {
   std::size_t capacity_ = 0;
   std::size_t partStart_ = 0;  // where the part under way begins
   std::vector<Part> parts_;
+  std::string choices_;  // the rare spelling that offers readings to choose from
 };
 
 }  // namespace addr2en::detail

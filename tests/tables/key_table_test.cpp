@@ -102,7 +102,7 @@ constexpr Case kTellingCases[] = {
     {"北京市海淀区牡丹园北里1号楼305", "305,Building 1,Mudanyuan Beili,Haidian District,Beijing"},
     // A direction and 区 after a compound are a part of it, not a district.
     {"北京市朝阳区望京花园东区3号楼",
-     "Building 3,Wangjing Huayuan East Area,Chaoyang District,Beijing"},
+     "Building 3,Wangjing Huayuan Dongqu,Chaoyang District,Beijing"},
     {"南京市鼓楼区四牌楼2号", "No. 2,Sipailou,Gulou District,Nanjing City"},
     // A direction after 大道 ends the name, unless a section follows.
     {"广州市海珠区江南大道中", "Jiangnan Middle Avenue,Haizhu District,Guangzhou City"},

@@ -30,6 +30,9 @@ from .places import ROAD_ENDINGS
 
 DIRECTIONS = "东西南北中"
 TOWN_ENDINGS = ("街道", "镇", "乡", "苏木")
+# The last word of the English of a designator line a county-level division
+# ends in (development zones are listed as divisions too).
+COUNTY_WORDS = ("District", "County", "City", "Banner", "Area", "Zone", "Park")
 # The English of the designators a generated name ends in, longest first.
 DESIGNATORS = (
     ("街道", "Subdistrict"),
@@ -167,6 +170,18 @@ class Generator:
                                     and not self.speller.ambiguous(before)):
                     continue
             self.add_whole(name, self.english_of_name(name, hint))
+
+    def counties(self):
+        """Counties and districts whose end a keyword of a smaller thing
+        takes (渝中区 with the zone 中区 of a compound, 二七区 with 七区)."""
+        for code, name, hint in self.divisions:
+            if len(code) != 6 or "族" in name or not name.endswith(("区", "县", "市", "旗")):
+                continue
+            passes = self.scanner.passes(name)
+            if len(passes) == 1 and passes[0][1] is not None and passes[0][0]:
+                if passes[0][1].term.rsplit(" ", 1)[-1] in COUNTY_WORDS:
+                    continue
+                self.add_whole(name, self.english_of_name(name, hint))
 
     def readings(self):
         """Counties and districts whose name holds a character that the
@@ -414,6 +429,7 @@ def generate(py_table=files.PY_TABLE, source=files.KEYWORDS):
     speller = Speller(read_pinyin(py_table), readings)
     generator = Generator(divisions, villages, entries, speller)
     generator.towns()
+    generator.counties()
     generator.readings()
     roads = [(name, hint) for name, hint in villages if name.endswith(ROAD_ENDINGS)]
     # Roads are named after the places of the list, whether or not a
