@@ -16,13 +16,6 @@ namespace addr2en::detail {
 
 inline constexpr std::size_t kNoPassedOver = static_cast<std::size_t>(-1);
 
-// Whether a designator's term is one word, a placeholder for the name in
-// front of it aside ("* University", compose.h).
-constexpr bool IsOneWordTerm(std::string_view term) noexcept {
-  if (term.starts_with("* ") || term.starts_with("% ")) term.remove_prefix(2);
-  return term.find_first_of(" ,") == std::string_view::npos;
-}
-
 // One pass of a conversion: the keyword line that won it and the text it cut
 // off the front of what was left. Views into the address and the table.
 struct Pass {
@@ -58,6 +51,11 @@ class Cutter {
     const std::string_view rest = address_.substr(begin_, end_ - begin_);
     const auto first = scanned_ ? scan_ : keywords_.FindFirst(rest);
     scanned_ = false;
+    if (first && TakesInstitutionName(first->position, first->line)) {
+      pass.passedOver = kNoPassedOver;
+      Cut(rest, *first, pass);
+      return true;
+    }
     const auto match = PassOver(rest, first, carrying, pass.passedOver);
     if (!match) {
       pass.line = nullptr;
@@ -130,11 +128,20 @@ class Cutter {
   // kind-9 keyword with no number before it (房山 is a name), and a
   // designator of one word with nothing but blanks before it, which begins
   // the name that follows (苑义东路, 街道口) instead of standing bare,
-  // unless a name is carried to it, or it is an institution's term with a
-  // placeholder glued to the institution's name the last pass cut
-  // (北京大学医院: the name goes into the term, compose.h).
+  // unless a name is carried to it.
   bool PassesOver(std::string_view rest, std::size_t position, std::size_t lineIndex,
                   bool carrying) const;
+
+  // Whether line `lineIndex`, the first keyword at `position` of what is
+  // left, is an institution's term with a placeholder glued to the
+  // institution's name the last pass cut: it wins the pass although its
+  // term is one word (北京大学医院: the name goes into the term, compose.h).
+  bool TakesInstitutionName(std::size_t position, std::size_t lineIndex) const {
+    if (position != 0 || !gluedToLast_) return false;
+    const KeywordLine& line = keywords_.Lines()[lineIndex];
+    return line.placeholder && line.kind == kkTermAfter && line.division == 0 &&
+           keywords_.NamesInstitution(*lastLine_);
+  }
 
   // Whether the name line of one word at `position` of `rest`, after a
   // city or a smaller division, is no quarter of its own but part of a
@@ -238,9 +245,7 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
       [[fallthrough]];
     case kkTermBefore:
     case kkNumbered:
-      if (carrying || !IsBlankText(before) || !IsOneWordTerm(line.term)) return false;
-      return !(position == 0 && gluedToLast_ && line.kind == kkTermAfter && line.placeholder &&
-               keywords_.NamesInstitution(*lastLine_));
+      return !carrying && IsBlankText(before) && line.oneWordTerm;
     case kkName:
       return AfterCity(smallestDivision_) && line.oneWord && InsideLongerName(rest, position, line);
     case kkAfterNumber:

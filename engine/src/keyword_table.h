@@ -49,7 +49,19 @@ struct KeywordLine {
   // The term holds a placeholder for a name, * or % (compose.h): found once,
   // as the rules ask it of every pass.
   bool placeholder = false;
+  bool oneWordTerm = false;  // IsOneWordTerm of the term
 };
+
+// Whether a designator's term is one word (or none), a placeholder for the
+// name in front of it aside ("* University", compose.h): with nothing in
+// front, such a designator is passed over (Cutter::PassesOver).
+constexpr bool IsOneWordTerm(std::string_view term) noexcept {
+  if (term.starts_with("* ") || term.starts_with("% ")) term.remove_prefix(2);
+  for (const char c : term) {
+    if (c == ' ' || c == ',') return false;
+  }
+  return true;
+}
 
 // The keyword table: one keyword line per line of the file,
 // "<digit><keyword> <English term>". The kind digit is the line's first byte,

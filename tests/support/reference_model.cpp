@@ -599,12 +599,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       if (p.kind == 1 || p.kind == 2 || p.kind == 4 || p.kind == 7) {
         const bool placeholder = p.term.rfind("* ", 0) == 0 || p.term.rfind("% ", 0) == 0;
         const std::string word = placeholder ? p.term.substr(2) : p.term;
-        // An institution's term glued to the institution's name before it
-        // takes that name.
-        const bool takesName = at == 0 && afterInstitution && p.kind == 1 &&
-                               p.term.find_first_of("*%") != std::string::npos;
-        return carrying || !BlankOnly(before) || word.find_first_of(" ,") != std::string::npos ||
-               takesName;
+        return carrying || !BlankOnly(before) || word.find_first_of(" ,") != std::string::npos;
       }
       if (p.kind != 9) return true;
       const auto n = TrailingNumber(before);
@@ -617,6 +612,12 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       return hasDigit;
     };
     // The line that wins a pass over `text` and its 1-based position.
+    // The first keyword, at the start of what is left, is an institution's
+    // term glued to the institution's name the pass before made: it wins.
+    const auto takesName = [&](const Parsed& p, std::size_t at) {
+      return at == 0 && afterInstitution && p.kind == 1 &&
+             p.term.find_first_of("*%") != std::string::npos && DivisionLevel(p.term) == 0;
+    };
     const auto choose = [&](const std::string& text, bool carrying) {
       std::size_t at = 0;
       const Parsed* line = nullptr;
@@ -624,7 +625,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       for (std::size_t from = 0;;) {
         std::tie(at, line) = firstMatch(text.substr(from), parsed);
         at += from;
-        if (line == nullptr || counts(*line, at - 1, text, carrying)) break;
+        if (line == nullptr || takesName(*line, at - 1) || counts(*line, at - 1, text, carrying)) {
+          break;
+        }
         const Parsed* other = nullptr;
         for (const Parsed& p : parsed) {
           const auto earliest = std::find_if(parsed.begin(), parsed.end(), [&](const Parsed& q) {
