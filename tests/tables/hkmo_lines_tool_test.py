@@ -107,6 +107,34 @@ class KeyedAloneOrBehindTheRegion(unittest.TestCase):
                          "Sha Tin Centre Street,New Territories,Hong Kong")
 
 
+class OrdinaryWords(unittest.TestCase):
+    def test_a_street_of_two_ordinary_characters_stands_only_behind_region_and_area(self):
+        # 天秀 and 安麗 could name a mainland street that no list here holds:
+        # both characters are common in the division names. 砵蘭 is a
+        # transliteration: 砵 names no mainland place.
+        streets = rows("chinese english district source mainland",
+                       "天秀路|Tin Sau Road|Sha Tin|list|",
+                       "安麗街|On Lai Street|Sha Tin|list|",
+                       "砵蘭街|Portland Street|Sha Tin|list|")
+        divisions = ["天河区", "秀峰区", "安宁区", "丽江市"] * hkmo_lines.COMMON_IN_NAMES
+        entries, _ = keywords.parse(HAND, include=False)
+        lines, _ = hkmo_lines.make_lines(entries, AREAS, streets, PLACES, MACAO,
+                                         dict(TWINS, 麗="丽", 蘭="兰"),
+                                         hkmo_lines.Mainland(MAINLAND, divisions))
+        for held in ("天秀路", "安丽街", "安麗街"):
+            self.assertNotIn(held, lines, held)
+        self.assertEqual(lines["香港新界天秀路"], "Tin Sau Road,New Territories,Hong Kong")
+        self.assertEqual(lines["香港新界沙田安丽街"], "On Lai Street,Sha Tin,New Territories,Hong Kong")
+        self.assertEqual(lines["砵兰街"], "Portland Street")
+
+    def test_a_character_fewer_division_names_hold_is_no_ordinary_one(self):
+        divisions = ["天河区", "秀峰区"] * (hkmo_lines.COMMON_IN_NAMES - 1) + ["天台县"]
+        mainland = hkmo_lines.Mainland(MAINLAND, divisions)
+        self.assertTrue(mainland.could_name("天天"))
+        self.assertFalse(mainland.could_name("天秀"))
+        self.assertFalse(mainland.could_name("天"))
+
+
 class HandWrittenLines(unittest.TestCase):
     def test_a_hong_kong_line_is_no_mainland_name(self):
         # 漆咸道 Chatham Road is Hong Kong's: its English begins the source's.

@@ -102,14 +102,33 @@ def portuguese(text):
     return "".join(c for c in decomposed if not unicodedata.combining(c))
 
 
-class Mainland:
-    """The names of the mainland that a keyword could fire inside."""
+# A character that this many mainland division names hold is an ordinary
+# character of Chinese names, not one that marks a Hong Kong name (咀, 埗,
+# 砵 or the syllables of a transliteration, 些利, 士丹利).
+COMMON_IN_NAMES = 5
 
-    def __init__(self, names):
+
+class Mainland:
+    """The names of the mainland that a keyword could fire inside, and the
+    characters common in its division names (COMMON: their names)."""
+
+    def __init__(self, names, common=()):
         self.text = "\n".join(names)
+        counts = {}
+        for name in common:
+            for character in set(name):
+                counts[character] = counts.get(character, 0) + 1
+        self.common = {c for c, count in counts.items() if count >= COMMON_IN_NAMES}
 
     def holds(self, name):
         return name in self.text
+
+    def could_name(self, word):
+        """Whether WORD, two ordinary characters, could be a mainland
+        street's own word (天秀 of 天秀路, 安丽 of 安丽街): most such pairs
+        name a street somewhere on the mainland, though no list here holds
+        it."""
+        return len(word) == 2 and all(c in self.common for c in word)
 
 
 def mainland_names(entries, own_english, generated=files.PLACES_WHOLE):
@@ -183,7 +202,8 @@ class Generator:
             # A direction at the end of the word may be the mainland's
             # direction street (美东街 in 集美东街 is 集美 East Street).
             words += [word[:-1] for word in words if word[-1:] in DIRECTIONS]
-            return any(len(word) < 2 or self.mainland.holds(word) for word in words)
+            return any(len(word) < 2 or self.mainland.holds(word) or self.mainland.could_name(word)
+                       for word in words)
         return False
 
     def name(self, traditional, english, chains, street=False, mainland=False):
@@ -247,7 +267,9 @@ def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS, py_table=fil
     mo_names = read_tsv(MO_NAMES)
     own_english = {row["english"] for row in areas + streets + hk_places}
     own_english |= {portuguese(mo_english(row)) for row in mo_names}
-    mainland = Mainland(mainland_names(entries, own_english))
+    divisions = [name for _, name, _ in places.read_divisions()]
+    divisions += [name for name, _ in places.read_villages()]
+    mainland = Mainland(mainland_names(entries, own_english), divisions)
     speller = pinyin.Speller(pinyin.read_pinyin(py_table), {})
     lines, counts = make_lines(entries, areas, streets, hk_places, mo_names,
                                read_simplified(variants), mainland, speller)
