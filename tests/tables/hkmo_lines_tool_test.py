@@ -183,6 +183,24 @@ class Macao(unittest.TestCase):
         self.assertEqual(self.lines["路氹城"], "Cotai")
         self.assertEqual(self.lines["路氹"], "Cotai")
 
+    def test_a_quarter_stands_behind_the_territory_and_an_area_and_no_street_behind_it(self):
+        macao = MACAO + rows("chinese portuguese kind note",
+                             "望廈|Mong-Há|quarter|",
+                             "北安|Pac On|quarter|Taipa",
+                             "北京街|Rua de Pequim|street|")
+        entries, _ = keywords.parse(HAND, include=False)
+        lines, _ = hkmo_lines.make_lines(entries, AREAS, STREETS, PLACES, macao,
+                                         dict(TWINS, 廈="厦"),
+                                         hkmo_lines.Mainland(MAINLAND + ["北京路"]))
+        # 望厦街道 is a mainland subdistrict's name: no line of its own.
+        self.assertNotIn("望厦", lines)
+        self.assertEqual(lines["澳门望厦"], "Mong-Ha,Macao")
+        self.assertEqual(lines["澳門氹仔北安"], "Pac On,Taipa,Macao")
+        # A street the mainland shares stands behind the areas, not the
+        # quarters.
+        self.assertEqual(lines["氹仔北京街"], "Rua de Pequim,Taipa")
+        self.assertNotIn("望厦北京街", lines)
+
     def test_a_mainland_line_that_runs_from_the_region_into_a_name(self):
         # 澳门路 (a street of the mainland) would cut 澳门路氹连贯公路.
         entries, _ = keywords.parse(HAND + "3 澳门路 Aomen Road\n", include=False)

@@ -383,9 +383,14 @@ def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland, sp
         names = [row["chinese"]]
         if also_name(row) and not also_name(row).isascii():
             names.append(also_name(row))
+        # A quarter (新橋, 望廈) is keyed behind the territory and an area
+        # only: its short name is a mainland name as often as not (望厦街道,
+        # 青洲镇), and streets are not keyed behind it, which would cost
+        # more lines than addresses bring.
         for name in names:
             generator.name(name, portuguese(mo_english(row)), chains,
-                           street=row["kind"] in ("street", "square"))
+                           street=row["kind"] in ("street", "square"),
+                           mainland=row["kind"] == "quarter")
 
     # A line that ends in a name (香港新界沙田, 荔枝角美孚) cuts a name keyed
     # alone that begins with it (沙田正街, 美孚新邨): that name gets a line
