@@ -135,6 +135,30 @@ class OrdinaryWords(unittest.TestCase):
         self.assertFalse(mainland.could_name("天"))
 
 
+class Localities(unittest.TestCase):
+    def test_a_locality_stands_behind_its_region_and_its_area_only(self):
+        areas = AREAS + rows("chinese english kind district area",
+                             "屯門|Tuen Mun|area|Tuen Mun|",
+                             "元朗|Yuen Long|area|Yuen Long|",
+                             "藍地|Lam Tei|locality|Tuen Mun|屯門")
+        entries, _ = keywords.parse(HAND, include=False)
+        lines, _ = hkmo_lines.make_lines(entries, areas, STREETS, PLACES, MACAO,
+                                         dict(TWINS, 藍="蓝"), hkmo_lines.Mainland(MAINLAND))
+        # 蓝地 names mainland villages too: never alone.
+        self.assertNotIn("蓝地", lines)
+        self.assertEqual(lines["屯门蓝地"], "Lam Tei,Tuen Mun")
+        self.assertEqual(lines["香港新界蓝地"], "Lam Tei,New Territories,Hong Kong")
+        self.assertNotIn("元朗蓝地", lines)
+
+    def test_a_locality_in_an_area_of_another_district_is_refused(self):
+        areas = AREAS + rows("chinese english kind district area",
+                             "藍地|Lam Tei|locality|Tuen Mun|沙田")
+        entries, _ = keywords.parse(HAND, include=False)
+        with self.assertRaises(SystemExit):
+            hkmo_lines.make_lines(entries, areas, STREETS, PLACES, MACAO, TWINS,
+                                  hkmo_lines.Mainland(MAINLAND))
+
+
 class HandWrittenLines(unittest.TestCase):
     def test_a_hong_kong_line_is_no_mainland_name(self):
         # 漆咸道 Chatham Road is Hong Kong's: its English begins the source's.
@@ -210,6 +234,20 @@ class Macao(unittest.TestCase):
                                          hkmo_lines.Mainland(MAINLAND))
         self.assertEqual(lines["路氹连贯公路"], "Estrada do Istmo")
         self.assertEqual(lines["澳门路氹连贯公路"], "Estrada do Istmo,Macao")
+
+
+class Order(unittest.TestCase):
+    def test_a_keyword_stands_below_every_longer_one_it_begins_and_else_by_its_end(self):
+        keywords = ["红磡育才道", "香港育才道", "红磡", "红磡道", "香港", "弥敦道", "香港九龙育才道"]
+        order = hkmo_lines.ordered(set(keywords))
+        self.assertEqual(sorted(order), sorted(keywords))
+        for keyword in keywords:
+            for longer in keywords:
+                if longer != keyword and longer.startswith(keyword):
+                    self.assertLess(order.index(longer), order.index(keyword), (longer, keyword))
+        # One name behind its regions and areas: a run of lines.
+        runs = [order.index(k) for k in ("红磡育才道", "香港育才道", "香港九龙育才道")]
+        self.assertEqual(max(runs) - min(runs), 2)
 
 
 class OwnWord(unittest.TestCase):

@@ -284,9 +284,26 @@ def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS, py_table=fil
 
 
 def render(lines):
-    # Longer keywords above the shorter ones that begin them.
-    ordered = sorted(lines.items(), key=lambda item: (item[0][:1], -len(item[0]), item[0]))
-    return HEADER + "".join(f"3  {keyword}  {term}\n" for keyword, term in ordered)
+    return HEADER + "".join(f"3  {keyword}  {lines[keyword]}\n" for keyword in ordered(lines))
+
+
+def ordered(keywords):
+    """KEYWORDS in the order of the file: by the keyword read from its end,
+    so that one name behind its regions and areas stands in a run of lines
+    that differ only in front (gzip, and so the web page, then carries the
+    name's English about once instead of once a line), but each keyword
+    below every longer one that it begins (at the same start the earlier
+    line wins): a keyword that would stand above one is moved down to just
+    below the last of them."""
+    by_end = sorted(keywords, key=lambda keyword: keyword[::-1])
+    place = {keyword: index for index, keyword in enumerate(by_end)}
+    # Longest first, so that a keyword's longer ones have their places.
+    for keyword in sorted(by_end, key=len, reverse=True):
+        for end in range(1, len(keyword)):
+            shorter = keyword[:end]
+            if shorter in place:
+                place[shorter] = max(place[shorter], place[keyword])
+    return sorted(by_end, key=lambda keyword: (place[keyword], -len(keyword)))
 
 
 def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland, speller=None):
@@ -329,12 +346,13 @@ def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland, sp
 
     hand = {entry.keyword for entry in entries}
 
-    def behind_areas(district, regions, skip=None):
-        """REGIONS, and each area of DISTRICT alone and, where the region and
-        the area make a line of their own (香港新界沙田), behind both."""
+    def behind_areas(district, regions, skip=None, only=None):
+        """REGIONS, and each area of DISTRICT (or the area ONLY) alone and,
+        where the region and the area make a line of their own (香港新界沙田),
+        behind both."""
         chains = list(regions)
         for area, area_english in areas_of.get(district, []):
-            if area == skip:
+            if area == skip or only and area != only:
                 continue
             chains.append((area, [area_english]))
             chains += [(before + area, [area_english] + parts) for before, parts in regions
@@ -352,6 +370,21 @@ def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland, sp
             for before, parts in chains:
                 for form in generator.forms(before + row["chinese"]):
                     generator.add(form, [row["english"]] + parts)
+    # A locality (藍地, 兆康) is a place inside an area (the column `area`)
+    # that addresses name between the area and the street: keyed behind its
+    # region and its area only, never alone (its short name is a mainland
+    # one as often as not: 蓝地村, 石门镇), and no street is keyed behind it,
+    # which would cost more lines than addresses bring.
+    for row in areas:
+        if row["kind"] == "locality":
+            district = row["district"]
+            if row["area"] not in dict(areas_of.get(district, [])):
+                raise SystemExit(f"{HK_AREAS}: {row['chinese']}: {row['area']} is no area of "
+                                 f"{district}")
+            generator.name(row["chinese"], row["english"],
+                           behind_areas(district, hongkong_regions(REGION_OF_DISTRICT[district]),
+                                        only=row["area"]),
+                           mainland=True)
     for row in streets:
         # A street may run through several districts ("Kowloon City; Yau
         # Tsim Mong"), each with its region and areas.
