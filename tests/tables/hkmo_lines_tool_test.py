@@ -5,8 +5,10 @@ gives, both scripts, and the Portuguese as GBK holds it.
 Usage: hkmo_lines_tool_test.py PATH_TO_data/tools
 """
 
+import bz2
 import os
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -248,6 +250,26 @@ class Order(unittest.TestCase):
         # One name behind its regions and areas: a run of lines.
         runs = [order.index(k) for k in ("红磡育才道", "香港育才道", "香港九龙育才道")]
         self.assertEqual(max(runs) - min(runs), 2)
+
+
+class Simplified(unittest.TestCase):
+    def test_of_several_simplified_forms_the_one_gb2312_holds(self):
+        # 蘭 lists 兰 and an extension-C form: 兰 is the one typed (砵兰街).
+        # 乾 lists 干 and 乾 itself: one form left. 瀋 lists two that GB2312
+        # holds in this made-up line: it keeps its own.
+        text = ("U+862D\tkSimplifiedVariant\tU+5170 U+2C795\n"
+                "U+4E7E\tkSimplifiedVariant\tU+4E7E U+5E72\n"
+                "U+700B\tkSimplifiedVariant\tU+6C88 U+6E16\n"
+                "U+9F8D\tkSimplifiedVariant\tU+9F99\n")
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "variants.txt.bz2"
+            with bz2.open(path, "wt", encoding="utf-8") as out:
+                out.write(text)
+            twins = hkmo_lines.read_simplified(path)
+        self.assertEqual(twins["蘭"], "兰")
+        self.assertEqual(twins["乾"], "干")
+        self.assertNotIn("瀋", twins)
+        self.assertEqual(hkmo_lines.simplify("砵蘭街龍", twins), "砵兰街龙")
 
 
 class OwnWord(unittest.TestCase):

@@ -76,7 +76,9 @@ def read_tsv(path):
 
 def read_simplified(variants=files.UNIHAN_VARIANTS):
     """Traditional character -> its one simplified form (Unihan's
-    kSimplifiedVariant); a character with several keeps its own form."""
+    kSimplifiedVariant). Of several forms, the one GB2312 holds is the one
+    the mainland types (蘭 -> 兰 beside an extension-C form, 鑽 -> 钻, 開 ->
+    开); a character with several such forms keeps its own."""
     twins = {}
     with bz2.open(variants, "rt", encoding="utf-8") as source:
         for line in source:
@@ -86,9 +88,19 @@ def read_simplified(variants=files.UNIHAN_VARIANTS):
             character = chr(int(code[2:], 16))
             forms = {chr(int(v.split("<")[0][2:], 16)) for v in value.split()}
             forms.discard(character)
+            if len(forms) > 1:
+                forms = {form for form in forms if in_gb2312(form)}
             if len(forms) == 1:
                 twins[character] = forms.pop()
     return twins
+
+
+def in_gb2312(character):
+    try:
+        character.encode("gb2312")
+        return True
+    except UnicodeEncodeError:
+        return False
 
 
 def simplify(text, twins):
