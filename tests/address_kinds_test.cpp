@@ -237,6 +237,55 @@ TEST(KeywordKinds, ANamesDesignatorAndTheKeywordAfterItMakeALongerDesignator) {
   });
 }
 
+TEST(KeywordKinds, ATermPutsTheNameWhereItsPlaceholderStands) {
+  // "*" in a kind-1 term is where the name goes: the text in front, a name
+  // carried in, or the part that a name line or another such term made
+  // right in front of the keyword (an institution affiliated to a
+  // university).
+  SmallTables tables(
+      {"3天心大学 Tianxin University", "3海淀省 Haidian Province", "3香港 Hong Kong",
+       "3天心自治区 Tianxin Autonomous Region", "1大学 * University",
+       "1附属医院 * Affiliated Hospital", "1附属一院 The First Affiliated Hospital of *",
+       "1省政府 People's Government of * Province", "1政府 Government",
+       "1自治区医院 Hospital of * Autonomous Region", "1医院 * Hospital", "1省 Province",
+       "1自治区 Autonomous Region", "1区 District", "1路 Road", "4号 No.", "1巷 Lane",
+       "3天心市 Tianxin City", "1颐堤酒店 Yidi %"},
+      kPinyin);
+  tables.Expect({
+      {"静安附属医院", "Jing'an Affiliated Hospital"},
+      {"黄浦大学附属一院", "The First Affiliated Hospital of Huangpu University"},
+      {"天心大学附属医院", "Tianxin University Affiliated Hospital"},
+      {"黄浦路1号黄浦大学附属一院",
+       "The First Affiliated Hospital of Huangpu University,No. 1,Huangpu Road"},
+      // Set apart, or after a street: parts of their own.
+      {"黄浦大学 附属医院", "Affiliated Hospital,Huangpu University"},
+      {"黄浦巷附属一院", "The First Affiliated Hospital,Huangpu Lane"},
+      {"附属一院", "The First Affiliated Hospital"},
+      // A name's designator (省, 自治区) and the keyword make the longer line.
+      {"海淀省政府", "People's Government of Haidian Province"},
+      {"黄浦路1号海淀省政府", "People's Government of Haidian Province,No. 1,Huangpu Road"},
+      {"天心自治区医院", "Hospital of Tianxin Autonomous Region"},
+      // "%": the name in front, else the city the address named before.
+      {"静安颐堤酒店", "Yidi Jing'an"},
+      {"天心市黄浦路1号颐堤酒店", "Yidi Tianxin,No. 1,Huangpu Road,Tianxin City"},
+      {"黄浦路1号颐堤酒店", "Yidi,No. 1,Huangpu Road"},
+      // After a number, a name of several words is no longer carried in and
+      // spelled (Xianggang): it keeps its English; a place's name is no
+      // institution's and stays a part of its own.
+      {"黄浦路1号香港附属医院", "Affiliated Hospital,Hong Kong,No. 1,Huangpu Road"},
+      {"黄浦路1号天心大学静安附属医院",
+       "Jing'an Affiliated Hospital,Tianxin University,No. 1,Huangpu Road"},
+  });
+  EXPECT_EQ(tables.Rules("黄浦大学附属一院"), "ComposeTermAfter, ComposeAroundPart");
+  // "* University" is a term of one word: with nothing in front, passed over,
+  // but not glued to an institution's name, whose part it takes.
+  EXPECT_EQ(tables.Rules("大学"), "SpellRest (over 5)");
+  tables.Expect({{"天心大学医院", "Tianxin University Hospital"},
+                 {"黄浦大学医院", "Huangpu University Hospital"},
+                 {"天心大学 医院", "医院,Tianxin University"},
+                 {"黄浦巷医院", "医院,Huangpu Lane"}});
+}
+
 TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
   SmallTables tables({"1区 District", "1路 Road", "1大街 Street", "7南路 South Road",
                       "7九路 9th Road", "7二路 2nd Road", "7东一大街 East 1st Street",

@@ -49,6 +49,10 @@ const std::vector<std::string> kUnits = {
     "\xA3\xBA",
     "-",
     "\xBA\xC5",
+    // Where a term puts its name, and the city (市) it may take.
+    "*",
+    "%",
+    "\xCA\xD0",
 };
 
 class Random {

@@ -51,6 +51,11 @@ class Cutter {
     const std::string_view rest = address_.substr(begin_, end_ - begin_);
     const auto first = scanned_ ? scan_ : keywords_.FindFirst(rest);
     scanned_ = false;
+    if (first && TakesInstitutionName(first->position, first->line)) {
+      pass.passedOver = kNoPassedOver;
+      Cut(rest, *first, pass);
+      return true;
+    }
     const auto match = PassOver(rest, first, carrying, pass.passedOver);
     if (!match) {
       pass.line = nullptr;
@@ -128,6 +133,17 @@ class Cutter {
   bool PassesOver(std::string_view rest, std::size_t position, std::size_t lineIndex,
                   bool carrying) const;
 
+  // Whether line `lineIndex`, the first keyword at `position` of what is
+  // left, is an institution's term with a placeholder glued to the
+  // institution's name the last pass cut: it wins the pass although its
+  // term is one word (北京大学医院: the name goes into the term, compose.h).
+  bool TakesInstitutionName(std::size_t position, std::size_t lineIndex) const {
+    if (position != 0 || !gluedToLast_) return false;
+    const KeywordLine& line = keywords_.Lines()[lineIndex];
+    return line.placeholder && line.kind == kkTermAfter && line.division == 0 &&
+           keywords_.NamesInstitution(*lastLine_);
+  }
+
   // Whether the name line of one word at `position` of `rest`, after a
   // city or a smaller division, is no quarter of its own but part of a
   // longer name: glued after other text or a name (大方庄, 北京国贸中心),
@@ -170,7 +186,9 @@ class Cutter {
   std::optional<KeywordTable::Match> scan_;
   bool scanned_ = false;
   Pass peekedPass_;
-  std::vector<std::size_t> candidates_;  // PassOver's lines at one position
+  std::vector<std::size_t> candidates_;    // PassOver's lines at one position
+  const KeywordLine* lastLine_ = nullptr;  // the line that won the last pass cut
+  bool gluedToLast_ = false;               // no blank follows its keyword
 };
 
 inline void Cutter::Cut(std::string_view rest, KeywordTable::Match match, Pass& pass) {
@@ -180,6 +198,8 @@ inline void Cutter::Cut(std::string_view rest, KeywordTable::Match match, Pass& 
   pass.before = rest.substr(0, match.position);
   pass.keyword = rest.substr(match.position, line.keyword.size());
   begin_ += match.position + line.keyword.size();
+  lastLine_ = &line;
+  gluedToLast_ = begin_ < end_ && !IsTrimByte(static_cast<unsigned char>(address_[begin_]));
   Note(line, rest.substr(0, match.position + line.keyword.size()));
   while (begin_ < end_ && IsTrimByte(static_cast<unsigned char>(address_[begin_]))) ++begin_;
   // A comma typed at the end of the address goes with the trimming: no
@@ -226,8 +246,7 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
       [[fallthrough]];
     case kkTermBefore:
     case kkNumbered:
-      return !carrying && IsBlankText(before) &&
-             line.term.find_first_of(" ,") == std::string_view::npos;
+      return !carrying && IsBlankText(before) && line.oneWordTerm;
     case kkName:
       return AfterCity(smallestDivision_) && line.oneWord && InsideLongerName(rest, position, line);
     case kkCountry:

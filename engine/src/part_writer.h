@@ -86,6 +86,11 @@ class PartWriter {
   // A part of its own: pinyin of `text` trimmed; no part when that is empty.
   void AppendPinyinPart(std::string_view text, PartRole role = PartRole::kText);
 
+  // Puts `prefix` in front of the last part and `suffix` after it, when it
+  // is the last thing written (no part under way). False, with nothing
+  // changed, when there is no such part.
+  bool WrapLastPart(std::string_view prefix, std::string_view suffix);
+
   // A part holding `bytes`, put at `index` of the parts.
   void InsertPart(std::size_t index, std::string_view bytes, PartRole role);
 

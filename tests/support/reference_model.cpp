@@ -53,6 +53,29 @@ std::string Trim(const std::string& t) {
   return t.substr(b, e - b);
 }
 
+// A kind-1 term with the name put in: at the term's "*" or "%", else in
+// front with a blank.
+std::string AroundName(const std::string& term, const std::string& name) {
+  const std::size_t star = term.find_first_of("*%");
+  if (star == std::string::npos) return name + " " + term;
+  return term.substr(0, star) + name + term.substr(star + 1);
+}
+
+// A term standing with no name: the words around its "*", less an "of" or
+// a "to" that would end it.
+std::string WithoutName(const std::string& term) {
+  const std::size_t star = term.find_first_of("*%");
+  if (star == std::string::npos) return term;
+  std::string front = Trim(term.substr(0, star));
+  const std::string back = Trim(term.substr(star + 1));
+  if (back.empty() && front.size() > 3 &&
+      (front.compare(front.size() - 3, 3, " of") == 0 ||
+       front.compare(front.size() - 3, 3, " to") == 0)) {
+    front = Trim(front.substr(0, front.size() - 3));
+  }
+  return front.empty() || back.empty() ? front + back : front + " " + back;
+}
+
 std::string Lookup(const std::vector<std::string>& lines, const std::string& ch, bool& listed) {
   std::string collected;
   listed = false;
@@ -464,6 +487,14 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
   bool gluedToName = false;        // the last pass a name with the rest glued to it
   std::vector<std::string> named;  // the first divisions named, as typed
   std::optional<Parsed> carried;
+  // The pass before made an institution's name of one part (a kind-1 term
+  // with a "*", or a name line ending in the keyword of one; a term without
+  // a comma), carried nothing on and ended with no blank after its keyword.
+  bool afterInstitution = false;
+  // The part a pass whose keyword ends in 市 made, counted from the end of
+  // the English, for a term's "%" (its text when the "%" is reached, less
+  // " City").
+  std::optional<std::size_t> cityFromEnd;
   while (!rest.empty()) {
     std::vector<Parsed> parsed;
     parsed.reserve(keyLines.size());
@@ -477,20 +508,34 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     // A name's designator, whose English ends the name's term of several
     // words, and the keyword after it make a kind-1 line of their own
     // (广州市 and 第一人民医院: 市第一人民医院; 定西街 and 道: 街道).
-    const auto longerDesignator = [&](const Parsed& name,
-                                      const std::string& keyword) -> const Parsed* {
-      const std::size_t blank = name.term.rfind(' ');
-      if (blank == std::string::npos || name.term.find(',') != std::string::npos) return nullptr;
-      const auto chars = Characters(name.keyword);
-      if (chars.empty() || chars.back().second.size() != 2) return nullptr;
-      const std::string unit = chars.back().second;
-      const Parsed* designator = lineOf(unit);
-      if (designator == nullptr || designator->kind != 1 ||
-          name.term.substr(blank + 1) != designator->term) {
+    // The ending tried first is the name's last character, then the longer
+    // ones (宁夏回族自治区 and 人民医院: 自治区人民医院); the name's term must
+    // end in the ending's English after a blank. `unitTerm` gets that English.
+    const auto longerDesignator = [&](const Parsed& name, const std::string& keyword,
+                                      std::string* unitTerm = nullptr) -> const Parsed* {
+      const std::string& full = name.term;
+      if (full.find(' ') == std::string::npos || full.find(',') != std::string::npos) {
         return nullptr;
       }
-      const Parsed* institution = lineOf(unit + keyword);
-      return institution != nullptr && institution->kind == 1 ? institution : nullptr;
+      const auto chars = Characters(name.keyword);
+      if (chars.empty() || chars.back().second.size() != 2) return nullptr;
+      for (std::size_t k = chars.size() - 1; k >= 1 && chars.size() - k <= 16; --k) {
+        const std::string unit = name.keyword.substr(chars[k].first);
+        const Parsed* designator = lineOf(unit);
+        if (designator == nullptr || designator->kind != 1) continue;
+        const std::string& english = designator->term;
+        if (english.size() + 1 >= full.size() ||
+            full.compare(full.size() - english.size(), english.size(), english) != 0 ||
+            full[full.size() - english.size() - 1] != ' ') {
+          continue;
+        }
+        const Parsed* institution = lineOf(unit + keyword);
+        if (institution != nullptr && institution->kind == 1) {
+          if (unitTerm != nullptr) *unitTerm = english;
+          return institution;
+        }
+      }
+      return nullptr;
     };
     // A kind-9 keyword counts only after a number with a digit (or
     // numerals), and a one-word designator (kinds 1, 2, 4, 7) only with
@@ -563,7 +608,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         return false;
       }
       if (p.kind == 1 || p.kind == 2 || p.kind == 4 || p.kind == 7) {
-        return carrying || !BlankOnly(before) || p.term.find_first_of(" ,") != std::string::npos;
+        const bool placeholder = p.term.rfind("* ", 0) == 0 || p.term.rfind("% ", 0) == 0;
+        const std::string word = placeholder ? p.term.substr(2) : p.term;
+        return carrying || !BlankOnly(before) || word.find_first_of(" ,") != std::string::npos;
       }
       if (p.kind != 9) return true;
       const auto n = TrailingNumber(before);
@@ -576,6 +623,12 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       return hasDigit;
     };
     // The line that wins a pass over `text` and its 1-based position.
+    // The first keyword, at the start of what is left, is an institution's
+    // term glued to the institution's name the pass before made: it wins.
+    const auto takesName = [&](const Parsed& p, std::size_t at) {
+      return at == 0 && afterInstitution && p.kind == 1 &&
+             p.term.find_first_of("*%") != std::string::npos && DivisionLevel(p.term) == 0;
+    };
     const auto choose = [&](const std::string& text, bool carrying) {
       std::size_t at = 0;
       const Parsed* line = nullptr;
@@ -583,7 +636,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       for (std::size_t from = 0;;) {
         std::tie(at, line) = firstMatch(text.substr(from), parsed);
         at += from;
-        if (line == nullptr || counts(*line, at - 1, text, carrying)) break;
+        if (line == nullptr || takesName(*line, at - 1) || counts(*line, at - 1, text, carrying)) {
+          break;
+        }
         const Parsed* other = nullptr;
         for (const Parsed& p : parsed) {
           const auto earliest = std::find_if(parsed.begin(), parsed.end(), [&](const Parsed& q) {
@@ -618,6 +673,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
                     chosen->term.find_first_of(" ,") == std::string::npos && !following.empty() &&
                     !IsSeparatorChar(following.front().second);
     }
+    bool namesCity = false;   // the pass's keyword ends in 市 and it made a part
     std::vector<Part> parts;  // this pass's, in the order of the English
     const auto ownPart = [&](const std::string& text) {
       if (!Trim(text).empty()) parts.push_back({spell(Trim(text))});
@@ -659,6 +715,7 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       }
       const bool hasCarried = carried.has_value();
       const std::optional<Parsed> carriedLine = carried;
+      const bool followsName = afterInstitution && !hasCarried && own.empty();
       carried.reset();
       // With nothing in front (a designator of one word there was passed
       // over), a term stands alone.
@@ -666,8 +723,26 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       const auto named = [&](const std::string& designator) {
         return bare ? designator : (hasCarried ? name : spell(Trim(before))) + " " + designator;
       };
+      // A term standing with no name: a "%" takes the city named before.
+      std::string city;
+      if (cityFromEnd) {
+        city = english[english.size() - 1 - *cityFromEnd].text;
+        if (city.size() >= 5 && city.compare(city.size() - 5, 5, " City") == 0) {
+          city.resize(city.size() - 5);
+        }
+      }
+      const auto alone = [&](const std::string& designator) {
+        return designator.find('%') != std::string::npos && !city.empty()
+                   ? AroundName(designator, city)
+                   : WithoutName(designator);
+      };
+      // A kind-1 term with a placeholder takes the name there.
+      const auto namedAround = [&](const std::string& designator) {
+        return bare ? alone(designator)
+                    : AroundName(designator, hasCarried ? name : spell(Trim(before)));
+      };
       const auto numbered = [&](const std::string& designator) {
-        return bare ? designator : designator + " " + spell(Trim(before));
+        return bare ? alone(designator) : designator + " " + spell(Trim(before));
       };
       const std::string after = rest.substr(best - 1 + chosen->keyword.size());
       const std::string& term = chosen->term;
@@ -718,20 +793,28 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
                              true});
             break;
           }
-          parts.push_back({named(term), true});
-          break;
+          [[fallthrough]];
         }
-        case 1:
-          if (const Parsed* institution = hasCarried && own.empty()
-                                              ? longerDesignator(*carriedLine, chosen->keyword)
-                                              : nullptr) {
-            const std::string& unitTerm = carriedLine->term;
+        case 1: {
+          std::string unitTerm;
+          if (const Parsed* institution =
+                  hasCarried && own.empty()
+                      ? longerDesignator(*carriedLine, chosen->keyword, &unitTerm)
+                      : nullptr) {
+            const std::string& full = carriedLine->term;
             parts.push_back(
-                {unitTerm.substr(0, unitTerm.rfind(' ')) + " " + institution->term, true});
+                {AroundName(institution->term, full.substr(0, full.size() - unitTerm.size() - 1)),
+                 true});
             break;
           }
-          parts.push_back({named(term), true});
+          if (bare && followsName && term.find_first_of("*%") != std::string::npos) {
+            // The name part the pass before made goes into the term.
+            english.front().text = AroundName(term, english.front().text);
+            break;
+          }
+          parts.push_back({namedAround(term), true});
           break;
+        }
         case 8: {
           // The keyword's characters in front of its longest ending that has
           // a kind-1 or kind-7 line end the name.
@@ -759,7 +842,9 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
               after.compare(0, 2, "\xA3\xAC") != 0) {
             const auto [nextAt, next] = choose(leftAfter(after), true);
             if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
-                (afterNumber ||
+                ((afterNumber && (next->term.find_first_of("*%") == std::string::npos ||
+                                  (!chosen->term.empty() &&
+                                   chosen->term.find_first_of(" ,") == std::string::npos))) ||
                  (nextAt == 1 && ((next->kind == 7 && DivisionLevel(chosen->term) == 0) ||
                                   (!chosen->term.empty() &&
                                    chosen->term.find_first_of(" ,") == std::string::npos) ||
@@ -801,9 +886,30 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           break;
       }
       if (chosen->kind == 4 || chosen->kind == 9) afterNumber = true;
+      // An institution: a kind-1 term with a placeholder, or a name whose
+      // keyword ends in the keyword of one.
+      const auto institution = [&](const Parsed& p) {
+        return p.kind == 1 && p.term.find_first_of("*%") != std::string::npos;
+      };
+      bool endsInInstitution = false;
+      if (chosen->kind == 3) {
+        const auto chars = Characters(chosen->keyword);
+        for (std::size_t k = 1; k < chars.size() && !endsInInstitution; ++k) {
+          const Parsed* ending = lineOf(chosen->keyword.substr(chars[k].first));
+          endsInInstitution = ending != nullptr && institution(*ending);
+        }
+      }
+      afterInstitution = (institution(*chosen) || endsInInstitution) && !carried.has_value() &&
+                         !term.empty() && term.find(',') == std::string::npos && !after.empty() &&
+                         static_cast<unsigned char>(after[0]) > 0x20;
+      const std::string& keyword = chosen->keyword;
+      namesCity = !parts.empty() && keyword.size() >= 2 &&
+                  keyword.compare(keyword.size() - 2, 2, "\xCA\xD0") == 0;
       rest = leftAfter(after);
     }
     english.insert(english.begin(), parts.begin(), parts.end());
+    // Its first part in the English, counted from the end, which stays put.
+    if (namesCity) cityFromEnd = english.size() - 1;
   }
   if (postcode) {
     // After the term part of the earliest pass that made one (the last such

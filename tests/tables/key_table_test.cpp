@@ -270,9 +270,35 @@ constexpr Case kInstitutions[] = {
      "Inner Mongolia University of Science and Technology,No. 7,A'erding Street,Kundulun "
      "District,Baotou City,Inner Mongolia Autonomous Region"},
     // A term whose English differs from one institution to the next stays
-    // in pinyin.
+    // in pinyin; the universities listed have their own.
     {"重庆沙坪坝区壮志路33号四川外国语大学",
-     "Sichuan Waiguoyudaxue,No. 33,Zhuangzhi Road,Shapingba District,Chongqing"},
+     "Sichuan International Studies University,No. 33,Zhuangzhi Road,Shapingba "
+     "District,Chongqing"},
+    // A term whose English wraps the name, and one that takes the name of
+    // the university in front of it.
+    {"重庆市渝中区友谊路1号重庆医科大学附属第一医院",
+     "The First Affiliated Hospital of Chongqing Medical University,No. 1,Youyi Road,Yuzhong "
+     "District,Chongqing"},
+    {"西宁市城西区同仁路29号青海大学附属医院",
+     "Qinghai University Affiliated Hospital,No. 29,Tongren Road,Chengxi District,Xining City"},
+    {"宁夏银川市金凤区正源北街301号宁夏回族自治区人民医院",
+     "People's Hospital of Ningxia Hui Autonomous Region,No. 301,Zhengyuan North "
+     "Street,Jinfeng District,Yinchuan City,Ningxia"},
+    {"广州市越秀区中山二路58号中山大学附属第一医院",
+     "The First Affiliated Hospital of Sun Yat-sen University,No. 58,Zhongshan 2nd "
+     "Road,Yuexiu District,Guangzhou City"},
+    // A hospital with a name of its own affiliated to a university; an
+    // institution's term of one word glued to an institution; a city's
+    // bureau.
+    {"上海市静安区乌鲁木齐中路12号复旦大学附属华山医院",
+     "Huashan Hospital,Fudan University,No. 12,Urumqi Middle Road,Jing'an District,Shanghai"},
+    {"北京大学医院", "Peking University Hospital"},
+    {"武汉市公安局", "Wuhan Municipal Public Security Bureau"},
+    // A brand's hotel, the city in front or named before.
+    {"海南省海口市龙华区滨海大道105号海口索菲特大酒店",
+     "Sofitel Haikou,No. 105,Binhai Avenue,Longhua District,Haikou City,Hainan Province"},
+    {"内蒙古呼和浩特市回民区锡林郭勒南路5号香格里拉大酒店",
+     "Shangri-La Hohhot,No. 5,Xilinguole South Road,Huimin District,Hohhot City,Inner Mongolia"},
     // Streets named after a term.
     {"北京市海淀区学院路", "Xueyuan Road,Haidian District,Beijing"},
     {"北京市朝阳区工人体育场南路8号",

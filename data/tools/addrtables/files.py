@@ -22,6 +22,7 @@ DIVISIONS = PLACES / "divisions.tsv"
 VILLAGES = PLACES / "villages.tsv"
 GENERIC_TERMS = SOURCES / "institutions" / "generic_terms.tsv"
 NAMED_KNOWN = SOURCES / "institutions" / "named_known.tsv"
+HOTEL_BRANDS = SOURCES / "institutions" / "hotel_brands.tsv"
 OFFICIAL_ENGLISH = SOURCES / "universities" / "official_english_known.tsv"
 QUARTERS_KNOWN = SOURCES / "quarters" / "quarters_known.tsv"
 
