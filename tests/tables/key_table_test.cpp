@@ -193,6 +193,15 @@ constexpr Case kNumbersAndTheirDesignators[] = {
      "Group 3,Mingyue Village,Ganxi Town,Pujiang County,Chengdu City"},
     {"成都市蒲江县甘溪镇明月村十一组",
      "Group 11,Mingyue Village,Ganxi Town,Pujiang County,Chengdu City"},
+    // A villagers' group typed in full, with 第 or without, is a group too.
+    {"河南省周口市郸城县城郊乡后屯村第三村民小组",
+     "Group 3,Houtun Village,Chengjiao Township,Dancheng County,Zhoukou City,Henan Province"},
+    {"河南省周口市郸城县城郊乡后屯村第二十三组8号",
+     "No. 8,Group 23,Houtun Village,Chengjiao Township,Dancheng County,Zhoukou City,Henan "
+     "Province"},
+    {"河南省周口市郸城县城郊乡后屯村王庄村民小组",
+     "Wangzhuang Villagers' Group,Houtun Village,Chengjiao Township,Dancheng County,Zhoukou "
+     "City,Henan Province"},
     {"重庆市渝北区两路组团", "Zutuan,Liang Road,Yubei District,Chongqing"},
     {"上海市闵行区莘庄镇某某花园二期3号楼",
      "Building 3,Phase 2,Moumou Huayuan,Xinzhuang Town,Minhang District,Shanghai"},
