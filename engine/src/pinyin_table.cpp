@@ -230,7 +230,7 @@ void PinyinTable::AppendTransliteration(std::string_view text, std::string& out)
                   kSpanSeveral) != 0;
       end += 2;
     }
-    const bool capital = i == 0 || static_cast<unsigned char>(text[i - 1]) <= 0x20;
+    const bool capital = i == 0 || IsWordGap(static_cast<unsigned char>(text[i - 1]));
     const std::size_t start = out.size();
     if (several) {
       AppendWordChoices(text.substr(i, end - i), capital, out);
@@ -272,7 +272,7 @@ char* PinyinTable::SpellCharacters(std::string_view text, char* out,
       *dst++ = static_cast<char>(lead);
       ++i;
       afterSyllable = false;
-      afterBlank = lead <= 0x20;
+      afterBlank = IsWordGap(lead);
       continue;
     }
     const std::size_t length = CharLengthAt(text, i);

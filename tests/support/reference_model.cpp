@@ -380,8 +380,9 @@ std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::st
     }
     // A word after a blank (or the text's start) begins with a capital.
     const bool capital =
-        word && (i == 0 || (chars[i - 1].ch.size() == 1 &&
-                            static_cast<unsigned char>(chars[i - 1].ch[0]) <= 0x20));
+        word &&
+        (i == 0 || chars[i - 1].ch == " " ||
+         (chars[i - 1].ch.size() == 1 && chars[i - 1].ch[0] >= '\t' && chars[i - 1].ch[0] <= '\r'));
     if (!word || count == 1 || count > 4) {
       std::string spelled = SpellRun(run);
       if (capital && !spelled.empty() && spelled[0] >= 'a' && spelled[0] <= 'z')
