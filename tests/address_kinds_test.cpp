@@ -161,6 +161,22 @@ TEST(KeywordKinds, ANumberIsTakenAsPeopleTypeIt) {
   });
 }
 
+// Streets stand inside no street or village: a street's designator glued
+// to the designator of a unit named after the street is part of that name.
+TEST(KeywordKinds, AStreetGluedToAnotherUnitNamesIt) {
+  SmallTables tables({"1路 Road", "1巷 Lane", "1社区 Community", "1村 Village", "7西路 West Road",
+                      "7东段 East Section", "1医院 * Hospital", "4号 No."},
+                     kPinyin);
+  tables.Expect({
+      {"黄浦路社区", "Huangpulu Community"},
+      {"黄浦巷村", "Huangpuxiang Village"},
+      {"黄浦巷西路", "Huangpuxiang West Road"},
+      {"黄浦路东段", "East Section,Huangpu Road"},  // a section of the road itself
+      {"黄浦路5号", "No. 5,Huangpu Road"},
+      {"黄浦路 村", "Cun,Huangpu Road"},  // set apart: the road ends there
+  });
+}
+
 TEST(KeywordKinds, ADesignatorWithNothingInFrontStandsNeverBare) {
   SmallTables tables({"3上海市 Shanghai City", "3上海 Shanghai", "1中关村大街 Zhongguancun Street",
                       "1区 District", "1路 Road", "1巷 Lane", "4号 No."},

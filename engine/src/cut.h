@@ -154,6 +154,11 @@ class Cutter {
   // name (方庄路); with two characters or more, it is the quarter a street
   // or compound lies in (方庄芳古园一区).
   bool InsideLongerName(std::string_view rest, std::size_t position, const KeywordLine& line) const;
+  // Whether a designator of a unit named after a street (1, 7 or 8, no
+  // section of it, no institution: 解放路医院 is a hospital on that road) begins at `end` of
+  // `rest`: the street's designator that ends there is then a character of that unit's name
+  // (中山路社区 Zhongshanlu Community, 宁巷北路 Ningxiang North Road).
+  bool NamesUnitAfterStreet(std::string_view rest, std::size_t end) const;
 
   std::string_view address_;
   std::size_t begin_ = 0;
@@ -237,6 +242,10 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
   switch (line.kind) {
     case kkTermAfter:
     case kkJoining:
+      if (!carrying && line.street && NamesUnitAfterStreet(rest, position + line.keyword.size())) {
+        return true;
+      }
+      [[fallthrough]];
     case kkNameEnding:
       if (!carrying && NamesNoFurtherDivision(line.division, smallestDivision_) &&
           !NamedBefore(Trimmed(rest.substr(0, position + line.keyword.size())))) {
@@ -263,6 +272,14 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
   if (!number) return true;
   if (!number->digits.empty()) return false;
   return !HoldsDigit(before.substr(number->start, number->end - number->start));
+}
+
+inline bool Cutter::NamesUnitAfterStreet(std::string_view rest, std::size_t end) const {
+  const auto next = keywords_.FindFirst(rest.substr(end));
+  if (!next || next->position != 0) return false;
+  const KeywordLine& line = keywords_.Lines()[next->line];
+  return (line.kind == kkTermAfter || line.kind == kkJoining || line.kind == kkNameEnding) &&
+         !line.placeholder && CanBeNamedAfterStreet(line.term);
 }
 
 inline bool Cutter::InsideLongerName(std::string_view rest, std::size_t position,

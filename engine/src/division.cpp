@@ -34,4 +34,26 @@ int DivisionLevel(std::string_view term) noexcept {
   return 0;
 }
 
+namespace {
+
+// The last word of the first part of `term`: the designator of its smallest unit.
+std::string_view LastWordOfFirstPart(std::string_view term) noexcept {
+  const std::string_view first = term.substr(0, term.find(','));
+  const std::size_t blank = first.find_last_of(' ');
+  return blank == std::string_view::npos ? first : first.substr(blank + 1);
+}
+
+}  // namespace
+
+bool NamesStreet(std::string_view term) noexcept {
+  const std::string_view last = LastWordOfFirstPart(term);
+  return last == "Road" || last == "Street" || last == "Avenue" || last == "Lane" ||
+         last == "Alley" || last == "Hutong";
+}
+
+bool CanBeNamedAfterStreet(std::string_view term) noexcept {
+  const std::string_view last = LastWordOfFirstPart(term);
+  return !last.empty() && last != "Section";
+}
+
 }  // namespace addr2en::detail

@@ -26,6 +26,17 @@ constexpr bool NamesNoFurtherDivision(int level, int smallest) noexcept {
   return level > 0 && smallest > 0 && (level < smallest || (level == smallest && level == 3));
 }
 
+// Whether a line with English `term` designates a street (Road, Street,
+// Avenue, Lane, Alley, Hutong, by the last word of its first part). Streets
+// stand inside no other street or village: such a designator glued to
+// another designator is a character of a name (宁巷北路, 中山路社区).
+bool NamesStreet(std::string_view term) noexcept;
+
+// Whether a line with English `term` designates a unit that can be named
+// after a street glued before it: any but a section of the street itself
+// (中山路东段 is a section of 中山路, 中山路社区 a community named after it).
+bool CanBeNamedAfterStreet(std::string_view term) noexcept;
+
 // Whether the rules for the quarters of a city hold after a division of
 // `smallest`: a city or a smaller unit has been named (a county-level city
 // is a City too).

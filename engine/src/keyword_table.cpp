@@ -121,7 +121,7 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
     const bool placeholder =
         term.find('*') != std::string_view::npos || term.find('%') != std::string_view::npos;
     lines_.push_back({line[0] - '0', keyword, term, line, DivisionLevel(term), IsOneWordName(term),
-                      placeholder, IsOneWordTerm(term)});
+                      placeholder, IsOneWordTerm(term), NamesStreet(term)});
   });
 }
 

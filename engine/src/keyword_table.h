@@ -50,6 +50,7 @@ struct KeywordLine {
   // as the rules ask it of every pass.
   bool placeholder = false;
   bool oneWordTerm = false;  // IsOneWordTerm of the term
+  bool street = false;       // NamesStreet of the term
 };
 
 // Whether a designator's term is one word (or none), a placeholder for the

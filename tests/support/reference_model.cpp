@@ -297,6 +297,18 @@ int DivisionLevel(const std::string& term) {
   return 0;
 }
 
+// The last word of a term's first part: the designator of its smallest unit.
+std::string LastWord(const std::string& term) {
+  const std::string first = term.substr(0, term.find(','));
+  const std::size_t blank = first.rfind(' ');
+  return blank == std::string::npos ? first : first.substr(blank + 1);
+}
+
+bool StreetWord(const std::string& word) {
+  return word == "Road" || word == "Street" || word == "Avenue" || word == "Lane" ||
+         word == "Alley" || word == "Hutong";
+}
+
 }  // namespace
 
 std::vector<std::string> SplitLines(std::string text) {
@@ -546,6 +558,18 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     const auto counts = [&](const Parsed& p, std::size_t at, const std::string& text,
                             bool carrying) {
       const std::string before = text.substr(0, at);
+      // Streets stand inside no street or village: a street's designator
+      // glued to the designator of a unit named after it (any but a section
+      // of it) is a character of that unit's name (中山路社区).
+      if ((p.kind == 1 || p.kind == 7) && !carrying && StreetWord(LastWord(p.term))) {
+        const auto [nextAt, next] = firstMatch(text.substr(at + p.keyword.size()), parsed);
+        if (next != nullptr && nextAt == 1 &&
+            (next->kind == 1 || next->kind == 7 || next->kind == 8) &&
+            next->term.find_first_of("*%") == std::string::npos && !LastWord(next->term).empty() &&
+            LastWord(next->term) != "Section") {
+          return false;
+        }
+      }
       // A larger unit than one named before, or a district after a
       // district, is a character of a name (菜市口大街 after 西城区).
       const int level = DivisionLevel(p.term);
