@@ -39,13 +39,15 @@ void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
     at.carriesName = CarriesName(at);
     const std::size_t firstPart = parts_.Parts().size();
     const std::string_view rule = Compose(at, parts_);
-    if (trace != nullptr) RecordPass(at, rule, previous, firstPart, *trace);
+    if (trace != nullptr) {
+      RecordPass(at, rule, previous, firstPart, *trace);
+      previous = pass;
+    }
     carried = at.carriesName ? pass.line : nullptr;
     if (pass.line != nullptr &&
         (pass.line->kind == kkNumbered || pass.line->kind == kkAfterNumber)) {
       afterNumber = true;
     }
-    previous = pass;
   }
 }
 
