@@ -112,6 +112,16 @@ std::optional<HouseNumber> FindTrailingNumber(std::string_view text) {
   std::size_t previousDi = kNone;    // where the character before begins, when it is 第
   bool blanksAfter = false;
   for (std::size_t i = 0; i < text.size();) {
+    if (const char c = text[i]; c >= '0' && c <= '9' && !blanksAfter) {
+      // A digit as typed, by far the most common character here: what the
+      // walk below makes of it.
+      if (firstAlnum == kNone) firstAlnum = i;
+      endsWithHyphen = false;
+      numerals = 0;
+      previousDi = kNone;
+      end = ++i;
+      continue;
+    }
     const std::size_t length = CharLengthAt(text, i);
     const std::string_view ch = text.substr(i, length);
     if (IsBlankCharacter(ch)) {
