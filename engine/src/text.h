@@ -60,7 +60,13 @@ constexpr bool IsBlankText(std::string_view text) noexcept {
 
 // `text` without the bytes 0x00-0x20 at either end; bytes from 0x7F up are
 // never removed.
-std::string_view Trimmed(std::string_view text) noexcept;
+constexpr std::string_view Trimmed(std::string_view text) noexcept {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsTrimByte(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && IsTrimByte(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(begin, end - begin);
+}
 
 // 1-based position of the first occurrence of `needle` in `haystack`, compared
 // byte for byte; 0 when `needle` is empty, longer than `haystack`, or absent.
