@@ -206,7 +206,8 @@ std::string_view ComposeTermBefore(const PassContext& at, PartWriter& out) {
 // Kinds 3 and 6: the term a part of its own, the text before another one
 // that follows it in the English, in `textRole`.
 void AppendOwnTerm(const PassContext& at, PartWriter& out, PartRole role, PartRole textRole) {
-  out.AppendPinyinPart(at.pass.before, textRole);
+  // Most names have nothing before them: no call to make no part.
+  if (!at.pass.before.empty()) out.AppendPinyinPart(at.pass.before, textRole);
   if (at.pass.line->term.empty()) return;
   out.AppendBytes(at.pass.line->term);
   out.EndPart(role);
@@ -237,7 +238,8 @@ bool AppendNumbered(const PassContext& at, PartWriter& out) {
   const std::string_view before = at.pass.before;
   const auto number = FindTrailingNumber(before);
   if (!number) return false;
-  out.AppendPinyinPart(before.substr(0, number->start));
+  // Most numbers stand alone between designators.
+  if (number->start > 0) out.AppendPinyinPart(before.substr(0, number->start));
   out.AppendBytes(at.pass.line->term);
   out.AppendBlank();
   if (number->digits.empty()) {
