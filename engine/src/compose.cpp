@@ -71,7 +71,7 @@ void AppendCarriedName(const KeywordLine& name, std::string_view before, PartWri
 
 // The text before the keyword spelled, behind the name carried into the
 // pass, if any, and a blank; nothing when there is neither.
-void AppendNameBefore(const PassContext& at, PartWriter& out) {
+inline void AppendNameBefore(const PassContext& at, PartWriter& out) {
   if (at.carriedName != nullptr) {
     AppendCarriedName(*at.carriedName, at.pass.before, out);
   } else if (!IsBlankText(at.pass.before)) {
@@ -234,7 +234,7 @@ std::string_view ComposeCountry(const PassContext& at, PartWriter& out) {
 // the term, a blank, the number (in digits when written in numerals): No.
 // 1, Room 203; the rest of that text a part of its own. False, with
 // nothing written, when there is no number.
-bool AppendNumbered(const PassContext& at, PartWriter& out) {
+inline bool AppendNumbered(const PassContext& at, PartWriter& out) {
   const std::string_view before = at.pass.before;
   const auto number = FindTrailingNumber(before);
   if (!number) return false;
