@@ -46,10 +46,11 @@ constexpr bool IsNumberCharacter(std::string_view ch) noexcept {
 // True when `text` holds nothing but bytes 0x00-0x20 and ideographic blanks
 // (A1 A1): nothing a reader would see.
 constexpr bool IsBlankText(std::string_view text) noexcept {
+  // Most characters are turned away by their first byte.
   for (std::size_t i = 0; i < text.size();) {
     if (IsTrimByte(static_cast<unsigned char>(text[i]))) {
       ++i;
-    } else if (text.substr(i, 2) == kIdeographicBlank) {
+    } else if (text[i] == kIdeographicBlank[0] && text.substr(i, 2) == kIdeographicBlank) {
       i += 2;
     } else {
       return false;
