@@ -35,12 +35,27 @@ std::optional<std::string> NaiveLookup(const LineList& lines, char lead, char tr
   return collected;
 }
 
+// True when a Chinese character of `text` has several readings: its word is
+// then written once per reading, which reference_fuzzer checks against the
+// plain model.
+bool OffersWords(const LineList& lines, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i)) {
+    if (CharLengthAt(text, i) != 2 ||
+        !IsChineseCharacter(static_cast<unsigned char>(text[i]),
+                            static_cast<unsigned char>(text[i + 1]))) {
+      continue;
+    }
+    const std::optional<std::string> contribution = NaiveLookup(lines, text[i], text[i + 1]);
+    if (contribution && contribution->find(' ') != std::string::npos) return true;
+  }
+  return false;
+}
+
 // The text cut into characters from its first byte; each character with a
 // line gives its contribution, every other one comes through whole, and the
 // pieces follow one another in order with nothing lost. Between two Chinese
-// characters (not of rows A1-A9) with one reading each, an apostrophe goes
-// in front of a reading that begins with a, o or e when the one before ends
-// in a letter.
+// characters with one reading each, an apostrophe goes in front of a reading
+// that begins with a, o or e when the one before ends in a letter.
 std::string PieceByPiece(const LineList& lines, std::string_view text) {
   std::string out;
   std::string previous;  // the single reading of the Chinese character just before
@@ -48,10 +63,14 @@ std::string PieceByPiece(const LineList& lines, std::string_view text) {
     const std::size_t length = CharLengthAt(text, i);
     const std::optional<std::string> contribution =
         length == 2 ? NaiveLookup(lines, text[i], text[i + 1]) : std::nullopt;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const bool chinese = contribution && (lead < 0xA1 || lead > 0xA9);
+    const bool chinese =
+        contribution && IsChineseCharacter(static_cast<unsigned char>(text[i]),
+                                           static_cast<unsigned char>(text[i + 1]));
     const bool single = chinese && contribution->find(' ') == std::string::npos;
-    if (single && !previous.empty() && std::isalpha(static_cast<unsigned char>(previous.back())) &&
+    const bool endsInLetter =
+        !previous.empty() && (std::isalpha(static_cast<unsigned char>(previous.back())) ||
+                              previous.ends_with("\xA8\xB9"));  // ü
+    if (single && endsInLetter &&
         std::string_view("aoe").find(contribution->front()) != std::string_view::npos) {
       out += '\'';
     }
@@ -78,8 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::ExpectSame({inMemory, "", ""}, fuzz::Capture([&] { return HanziToPinyin(pyPath, text); }),
                    "HanziToPinyin on the file gives what the loaded table gives");
 
-  Check(inMemory == PieceByPiece(lines, text),
-        "characters are replaced or kept whole, one after the other");
+  if (!OffersWords(lines, text)) {
+    Check(inMemory == PieceByPiece(lines, text),
+          "characters are replaced or kept whole, one after the other");
+  }
 
   static const PinyinTable noLines = PinyinTable::FromLines(LineList::FromText(""));
   Check(noLines.Transliterate(text) == CapitalizeFirst(text),

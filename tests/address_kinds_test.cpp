@@ -75,13 +75,13 @@ class SmallTables {
 };
 
 const std::vector<std::string> kPinyin = {
-    "天tian",  "心xin",   "黄huang", "浦pu",    "张zhang", "三san",  "颐yi",   "堤di",
-    "港gang",  "静jing",  "别bie",   "墅shu",   "侨qiao",  "福fu",   "芳fang", "草cao",
-    "地di",    "西xi",    "康kang",  "海hai",   "淀dian",  "安an",   "二er",   "旗qi",
-    "延yan",   "长chang", "重zhong", "重chong", "尔er",    "京jing", "邮you",  "编bian",
-    "上shang", "南nan",   "下xia",   "九jiu",   "中zhong", "山shan", "宏hong", "村cun",
-    "东dong",  "一yi",    "文wen",   "路lu",    "大da",    "街jie",  "北bei",  "香xiang",
-    "巷xiang", "区qu",    "市shi",   "房fang",  "十shi",   "百bai",  "吕lü",   "〇ling",
+    "天tian",  "心xin",  "黄huang", "浦pu",    "张zhang", "三san",   "颐yi",   "堤di",    "港gang",
+    "静jing",  "别bie",  "墅shu",   "侨qiao",  "福fu",    "芳fang",  "草cao",  "地di",    "西xi",
+    "康kang",  "海hai",  "淀dian",  "安an",    "二er",    "旗qi",    "延yan",  "长chang", "重zhong",
+    "重chong", "尔er",   "京jing",  "邮you",   "编bian",  "上shang", "南nan",  "下xia",   "九jiu",
+    "中zhong", "山shan", "宏hong",  "村cun",   "东dong",  "一yi",    "文wen",  "路lu",    "大da",
+    "街jie",   "北bei",  "香xiang", "巷xiang", "区qu",    "市shi",   "房fang", "十shi",   "百bai",
+    "吕lü",    "〇ling", "国guo",
 };
 
 TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
@@ -116,6 +116,13 @@ TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
       // The country is a name too.
       {"中国上海市黄浦区", "Huangpu District,Shanghai,China"},
       {"张三 中国", "China,Zhangsan"},
+      // After a division, text after the country makes it part of a name;
+      // typed last, it is still the country.
+      {"黄浦区中国层", "Floor Zhongguo,Huangpu District"},
+      {"黄浦区 中国", "China,Huangpu District"},
+      // A blank typed before a designator is not doubled in the English.
+      {"黄浦 区", "Huangpu District"},
+      {"天心 层", "Floor Tianxin"},
   });
 }
 
@@ -233,6 +240,55 @@ TEST(KeywordKinds, ANamesDesignatorAndTheKeywordAfterItMakeALongerDesignator) {
   });
 }
 
+TEST(KeywordKinds, ATermPutsTheNameWhereItsPlaceholderStands) {
+  // "*" in a kind-1 term is where the name goes: the text in front, a name
+  // carried in, or the part that a name line or another such term made
+  // right in front of the keyword (an institution affiliated to a
+  // university).
+  SmallTables tables(
+      {"3天心大学 Tianxin University", "3海淀省 Haidian Province", "3香港 Hong Kong",
+       "3天心自治区 Tianxin Autonomous Region", "1大学 * University",
+       "1附属医院 * Affiliated Hospital", "1附属一院 The First Affiliated Hospital of *",
+       "1省政府 People's Government of * Province", "1政府 Government",
+       "1自治区医院 Hospital of * Autonomous Region", "1医院 * Hospital", "1省 Province",
+       "1自治区 Autonomous Region", "1区 District", "1路 Road", "4号 No.", "1巷 Lane",
+       "3天心市 Tianxin City", "1颐堤酒店 Yidi %"},
+      kPinyin);
+  tables.Expect({
+      {"静安附属医院", "Jing'an Affiliated Hospital"},
+      {"黄浦大学附属一院", "The First Affiliated Hospital of Huangpu University"},
+      {"天心大学附属医院", "Tianxin University Affiliated Hospital"},
+      {"黄浦路1号黄浦大学附属一院",
+       "The First Affiliated Hospital of Huangpu University,No. 1,Huangpu Road"},
+      // Set apart, or after a street: parts of their own.
+      {"黄浦大学 附属医院", "Affiliated Hospital,Huangpu University"},
+      {"黄浦巷附属一院", "The First Affiliated Hospital,Huangpu Lane"},
+      {"附属一院", "The First Affiliated Hospital"},
+      // A name's designator (省, 自治区) and the keyword make the longer line.
+      {"海淀省政府", "People's Government of Haidian Province"},
+      {"黄浦路1号海淀省政府", "People's Government of Haidian Province,No. 1,Huangpu Road"},
+      {"天心自治区医院", "Hospital of Tianxin Autonomous Region"},
+      // "%": the name in front, else the city the address named before.
+      {"静安颐堤酒店", "Yidi Jing'an"},
+      {"天心市黄浦路1号颐堤酒店", "Yidi Tianxin,No. 1,Huangpu Road,Tianxin City"},
+      {"黄浦路1号颐堤酒店", "Yidi,No. 1,Huangpu Road"},
+      // After a number, a name of several words is no longer carried in and
+      // spelled (Xianggang): it keeps its English; a place's name is no
+      // institution's and stays a part of its own.
+      {"黄浦路1号香港附属医院", "Affiliated Hospital,Hong Kong,No. 1,Huangpu Road"},
+      {"黄浦路1号天心大学静安附属医院",
+       "Jing'an Affiliated Hospital,Tianxin University,No. 1,Huangpu Road"},
+  });
+  EXPECT_EQ(tables.Rules("黄浦大学附属一院"), "ComposeTermAfter, ComposeAroundPart");
+  // "* University" is a term of one word: with nothing in front, passed over,
+  // but not glued to an institution's name, whose part it takes.
+  EXPECT_EQ(tables.Rules("大学"), "SpellRest (over 5)");
+  tables.Expect({{"天心大学医院", "Tianxin University Hospital"},
+                 {"黄浦大学医院", "Huangpu University Hospital"},
+                 {"天心大学 医院", "医院,Tianxin University"},
+                 {"黄浦巷医院", "医院,Huangpu Lane"}});
+}
+
 TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
   SmallTables tables({"1区 District", "1路 Road", "1大街 Street", "7南路 South Road",
                       "7九路 9th Road", "7二路 2nd Road", "7东一大街 East 1st Street",
@@ -242,7 +298,7 @@ TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
       // A longer name keeps the direction or number in English, as kind 1.
       {"中山南路", "Zhongshan South Road"},
       {"天心区中山九路", "Zhongshan 9th Road,Tianxin District"},
-      {"南路", "South Road"},  // nothing in front: the term alone
+      {"南路", "Nan Road"},  // nothing in front: the direction is the name
       // One character is no name of its own: the keyword's characters up to
       // its designator line (路, 大街) join it.
       {"上南路", "Shangnan Road"},
@@ -257,7 +313,7 @@ TEST(KeywordKinds, AOneCharacterNameTakesTheDirectionOrNumberAfterIt) {
       {"天心大道北段", "North Section,Tianxin Avenue"},
       {"上大道北段", "North Section,Shang Avenue"},
       // Only a Chinese character glued to the keyword.
-      {"上 南路", "Shang  South Road"},
+      {"上 南路", "Shang South Road"},
       {"3南路", "3 South Road"},
       {"Ａ九路", "Ａ 9th Road"},
       {"北京九路", "Beijing 9th Road"},
@@ -293,7 +349,7 @@ TEST(KeywordKinds, ANameBeginsTheStreetOrBuildingItRunsOnInto) {
       {"上海南路", "Shanghai South Road"},
       {"西安九路5号", "No. 5,Xi'an 9th Road"},
       {"上海中心", "Shanghai Center"},
-      {"上海 南路", "South Road,Shanghai"},  // not glued
+      {"上海 南路", "Nan Road,Shanghai"},  // not glued: a street of its own
   });
 }
 
@@ -308,6 +364,81 @@ TEST(KeywordKinds, ANameIsCarriedOnlyIntoThePassThatFollowsIt) {
       {"上海E \r\n", "E,Shanghai"},
       {"上海E1", "1,Shanghai East Road"},
       {"上海E1, ", "1,Shanghai East Road"},
+  });
+}
+
+const std::vector<std::string> kDivisionPinyin = {
+    "北bei", "京jing", "市shi",  "西xi",   "城cheng", "区qu",     "菜cai",  "口kou",  "大da",
+    "街jie", "东dong", "花hua",  "里li",   "长chang", "沙sha",    "天tian", "心xin",  "黄huang",
+    "浦pu",  "路lu",   "镇zhen", "道dao",  "方fang",  "庄zhuang", "芳fang", "古gu",   "园yuan",
+    "一yi",  "号hao",  "楼lou",  "桥qiao", "二er",    "八ba",     "新xin",  "丙bing",
+};
+
+const std::vector<std::string> kDivisionKeys = {
+    "3北京市 Beijing",   "3长沙 Changsha",
+    "3方庄 Fangzhuang",  "1区 District",
+    "1市 City",          "1镇 Town",
+    "1街道 Subdistrict", "1大街 Street",
+    "1路 Road",          "1北里 Beili",
+    "7一区 Yiqu",        "4号楼 Building",
+    "4号 No.",           "3天心区 Tianxin District",
+    "7东街 East Street", "1街 Street",
+    "1新区 New Area",
+};
+
+TEST(KeywordKinds, ALargerUnitAfterASmallerOneIsPartOfAName) {
+  SmallTables tables(kDivisionKeys, kDivisionPinyin);
+  tables.Expect({
+      // A city after a district, a district after a district: characters of
+      // the street's or compound's name.
+      {"北京市西城区菜市口大街", "Caishikou Street,Xicheng District,Beijing"},
+      {"西城区东花市北里", "Donghuashi Beili,Xicheng District"},
+      {"西城区黄浦区路", "Huangpuqu Road,Xicheng District"},
+      {"天心新区东花市北里", "Donghuashi Beili,Tianxin New Area"},  // a new area is a district
+      // A division typed again, as shop forms put the region in front of an
+      // address that names it once more, is still that division.
+      {"北京市西城区西城区菜市口大街",
+       "Caishikou Street,Xicheng District,Xicheng District,Beijing"},
+      // Smaller units after larger ones count, and so does a county-level
+      // city after its prefecture's city or a subdistrict after its town.
+      {"长沙市天心区", "Tianxin District,Changsha City"},
+      {"天心市黄浦市", "Huangpu City,Tianxin City"},
+      {"天心镇黄浦街道", "Huangpu Subdistrict,Tianxin Town"},
+      // Before any division a city's designator counts wherever it stands.
+      {"菜市口大街", "Kou Street,Cai City"},
+      // A division is no name that a direction street continues; the street
+      // named by its direction alone is spelled.
+      {"天心区东街8号", "No. 8,Dong Street,Tianxin District"},
+      {"长沙东街", "Changsha East Street"},
+  });
+}
+
+TEST(KeywordKinds, AQuarterOfADistrictIsAPartOfItsOwn) {
+  SmallTables tables(kDivisionKeys, kDivisionPinyin);
+  tables.Expect({
+      // Two characters or more before the next keyword: the quarter a
+      // compound or street lies in, a part after it.
+      {"西城区方庄芳古园一区28号楼", "Building 28,Fangguyuan Yiqu,Fangzhuang,Xicheng District"},
+      {"西城区方庄芳古园", "Fangguyuan,Fangzhuang,Xicheng District"},
+      // Nothing between: the name of the street it begins.
+      {"西城区方庄路8号", "No. 8,Fangzhuang Road,Xicheng District"},
+      {"西城区方庄", "Fangzhuang,Xicheng District"},
+      // One character between, or text glued in front: part of a longer name.
+      {"西城区方庄桥", "Fangzhuangqiao,Xicheng District"},
+      {"西城区方庄桥路", "Fangzhuangqiao Road,Xicheng District"},
+      {"西城区方庄里8号", "No. 8,Fangzhuangli,Xicheng District"},        // a number ends it
+      {"西城区方庄里丙8号", "No. 8,Fangzhuanglibing,Xicheng District"},  // and so does 丙8
+      {"西城区大方庄路", "Dafangzhuang Road,Xicheng District"},
+      // After a house number it begins a building's name.
+      {"西城区8号方庄芳古园", "Fangzhuangfangguyuan,No. 8,Xicheng District"},
+      // Glued to a name, it continues that name (北京国贸中心).
+      {"西城区8号长沙方庄大街", "Changsha Fangzhuang Street,No. 8,Xicheng District"},
+      // A blank or comma in front sets it apart as well.
+      {"西城区 方庄芳古园", "Fangguyuan,Fangzhuang,Xicheng District"},
+      // A bare city's name after a district follows the same rule.
+      {"西城区长沙桥路", "Changshaqiao Road,Xicheng District"},
+      // Before any district a name line is a part wherever it stands.
+      {"大方庄芳古园", "Fangguyuan,Fangzhuang,Da"},
   });
 }
 
@@ -379,10 +510,10 @@ TEST(Apostrophes, GoBeforeASyllableThatBeginsWithAVowel) {
       {"长安", "Chang'an"},
       {"西二旗", "Xi'erqi"},
       {"安西", "Anxi"},    // not at the start
-      {"西 安", "Xi an"},  // only right after a spelled character
+      {"西 安", "Xi An"},  // only right after a spelled character
       {"3安", "3an"},      // not after digits
       {"a安", "Aan"},
-      {"重安", "(zhong chong)an"},  // not next to a set of readings
+      {"重安", "(Zhong'an Chong'an)"},  // in each of the words to choose from
       {"安尔", "An'er"},
       {"吕安", "Lü'an"},        // ü ends a syllable as any letter does
       {"二〇二", "Erling'er"},  // 〇 is a character of written numbers

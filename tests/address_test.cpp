@@ -71,8 +71,8 @@ TEST(AddressToEnglish, CutsJoinsAndCommas) {
       {"abc,", "Abc,"},  // ...and without a cut the address is spelled whole
       {"北京市,,,海淀区", "Haidian District,Beijing"},
       {"中国\r\n北京市\r\n", "Beijing,China"},
-      {"海淀\r\n区", "Haidian\r\n District"},
-      {"\r\n海淀区", "\r\nhaidian District"},  // no capital after a leading break
+      {"海淀\r\n区", "Haidian District"},  // blanks and breaks before a designator go
+      {"\r\n海淀区", "Haidian District"},
   };
   const Tables tables;
   for (const Case& c : cases) EXPECT_EQ(tables.Convert(c.address), Gbk(c.english)) << c.address;

@@ -52,9 +52,13 @@ TEST_F(Cli, ConvertsOperandsAndLinesOfStandardInput) {
 }
 
 TEST_F(Cli, WholeInputIsOneAddressWrittenExactly) {
+  // The break is inside the one address (the designator takes the name
+  // before it), and none is added after the result.
   const RunResult whole = Addr2en({"--whole"}, "海淀\r\n区");
   EXPECT_EQ(whole.status, 0) << whole.err;
-  EXPECT_EQ(whole.out, "Haidian\r\n District");
+  EXPECT_EQ(whole.out, "Haidian District");
+  const RunResult spelled = Addr2en({"--whole"}, "海淀\r\n青松");
+  EXPECT_EQ(spelled.out, "Haidian\r\nQingsong");
 
   // GBK bytes pass to and from the engine unchanged, bytes no encoding knows included.
   const RunResult gbk =

@@ -55,6 +55,10 @@ const std::vector<std::string> kUnits = {
     "\xA9\x96",
     "\xB5\xDA",
     "\xA3\xAD",
+    // Where a term puts its name, and the city (市) it may take.
+    "*",
+    "%",
+    "\xCA\xD0",
 };
 
 class Random {

@@ -49,7 +49,7 @@ TEST_F(HostileAddresses, ShortAndOddAddresses) {
       {"NUL bytes inside a piece stay", Gbk("海") + "\0"s + Gbk("淀区"), "Hai\0dian District"s},
       {"NUL bytes after a keyword go with the cut", Gbk("中国") + "\0\0"s, "China"},
       {"a lead byte in front shifts the characters: no keyword on a boundary, nothing lost",
-       "\x81" + Gbk("海淀区"), "\x81" + Gbk("海淀区")},
+       "\x81"s + Gbk("海淀区"), "\x81"s + Gbk("海淀区")},
       {"a lone lead byte at the end", Gbk("海淀区") + "\xB1", "\xB1,Haidian District"},
       {"a four-byte character stays whole", Gbk("𠀀路"), Gbk("𠀀") + " Road"},
       {"an unfinished four-byte character is three bytes", "\x81\x30\x81", "\x81\x30\x81"},

@@ -137,7 +137,7 @@ TEST_F(HostileTables, HugeTablesAreReadToTheirLastLine) {
   while (py.size() < 50 * 1024 * 1024) py += lines;
   py += Gbk("海hoi");
   const std::string bigPy = dir_.Write("big_py.txt", py);
-  EXPECT_EQ(HanziToPinyin(bigPy, Gbk("海淀")), "(hai hoi)dian");
+  EXPECT_EQ(HanziToPinyin(bigPy, Gbk("海淀")), "(Haidian Hoidian)");
 
   // A keyword table of a million lines; the last one is the only one that
   // matches the end of the address.

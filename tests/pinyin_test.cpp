@@ -121,12 +121,43 @@ TEST(PinyinTable, Transliterates) {
       {"12B08", "12B08"},
       {"北京", "Beijing"},
       {"2号", "2hao"},
-      {"区京", "(qu ou)jing"},  // no capital after a parenthesis
-      {"北空京", "Beijing"},    // a character whose readings are empty is dropped
-      {"东", "东"},             // a line with a blank before its character never matches
+      {"区京", "(Qujing Oujing)"},  // the word, once for each reading
+      {"北空京", "Beijing"},        // a character whose readings are empty is dropped
+      {"东", "东"},                 // a line with a blank before its character never matches
       {"西", "Xi"},
-      {"北 京\r\n", "Bei jing\r\n"},
-      {"北，１２", "Bei，１２"},  // characters the table does not list are kept
+      {"北 京\r\n", "Bei Jing\r\n"},  // a word after a blank gets its capital
+      {"北 abc", "Bei abc"},          // Latin letters stay as typed
+      {"北，１２", "Bei，１２"},      // characters the table does not list are kept
+  };
+  for (const Case& c : cases) EXPECT_EQ(table.Transliterate(Gbk(c.text)), Gbk(c.result)) << c.text;
+}
+
+// A reader chooses between words, not between syllables in the middle of
+// one: the word that holds a character of several readings is written once
+// for each, capitalised where the text begins with it.
+TEST(PinyinTable, OffersTheWholeWordForEachReading) {
+  const PinyinTable table = TableOf({"重zhong", "重chong", "行xing", "行hang", "安an", "崖ya",
+                                     "闵min", "多duo duo2", "三san", "Ａa", "Ａb", "东dong"});
+  struct Case {
+    std::string text;  // UTF-8, converted to GBK
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {"重崖", "(Zhongya Chongya)"},
+      {"闵行", "(Minxing Minhang)"},    // the choice is not only at the start
+      {"重安", "(Zhong'an Chong'an)"},  // each word keeps its apostrophe
+      {"东重安", "(Dongzhong'an Dongchong'an)"},
+      {"A重崖", "A(zhongya chongya)"},  // no capital inside the text
+      {"重崖 东", "(Zhongya Chongya) Dong"},
+      {"东 重崖", "Dong (Zhongya Chongya)"},
+      {"东,重崖", "Dong,(zhongya chongya)"},
+      {"重行", "(Zhongxing Chongxing Zhonghang Chonghang)"},
+      {"多", "(Duo Duo2)"},  // a reading with a blank inside is two
+      // More than four words to read through: each character keeps its own.
+      {"重行三重", "(zhong chong)(xing hang)san(zhong chong)"},
+      // Only Chinese characters make a word; a full-width letter stays apart.
+      {"重Ａ行", "(Zhong Chong)(a b)(xing hang)"},
+      {"重崖1号", "(Zhongya Chongya)1号"},
   };
   for (const Case& c : cases) EXPECT_EQ(table.Transliterate(Gbk(c.text)), Gbk(c.result)) << c.text;
 }

@@ -16,7 +16,10 @@ Usage: regenerate.py [--check] [--unihan FILE] [--variants FILE]
    data/sources/hongkong/ and macao/, Unihan's simplified variants, py.txt
    and the lines and division list that tell which names the mainland
    shares;
-5. data/tables/key.txt from keywords.txt and the generated lines it pulls in.
+5. data/generated/quarters.txt and quarters_inner.txt from the quarters in data/sources/quarters/
+   and the subdistricts of the division list, less the names the lines
+   before already hold;
+6. data/tables/key.txt from keywords.txt and the generated lines it pulls in.
 
 Exit status 0 when every file is written (or, with --check, equal), 1 when a
 source is refused or a file differs, with a message for each.
@@ -27,7 +30,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from addrtables import files, hkmo_lines, institution_lines, keywords, place_lines, py_table  # noqa: E402
+from addrtables import (  # noqa: E402
+    files, hkmo_lines, institution_lines, keywords, place_lines, py_table, quarter_lines)
 from addrtables.pinyin import Speller, read_pinyin  # noqa: E402
 from addrtables.places import read_divisions  # noqa: E402
 
@@ -58,6 +62,16 @@ def main(argv=None):
     same &= files.write_or_check(files.PLACES_BARE, bare.encode("utf-8"), args.check)
     hkmo, _ = hkmo_lines.generate(variants=args.variants)
     same &= files.write_or_check(files.HONGKONG_MACAO, hkmo.encode("utf-8"), args.check)
+    others, _ = keywords.parse(files.KEYWORDS.read_text(encoding="utf-8"),
+                               include={path.name for path in files.GENERATED_BEFORE_QUARTERS})
+    # A word a prefix line spells (钟楼 Zhonglou) gives way to a known
+    # quarter of that name, which the prefix then leaves to it.
+    quarters, inner = quarter_lines.generate(
+        speller, divisions, {e.keyword for e in others},
+        {e.keyword for e in others if e.kind in "1278" and len(e.keyword) == 1},
+        yielding={e.keyword for e in others if e.prefixed})
+    same &= files.write_or_check(files.QUARTERS, quarters.encode("utf-8"), args.check)
+    same &= files.write_or_check(files.QUARTERS_INNER, inner.encode("utf-8"), args.check)
     table, faults = keywords.build()
     for fault in faults:
         print(f"{files.KEYWORDS}: {fault}", file=sys.stderr)

@@ -26,7 +26,18 @@ void AddressConverter::Append(std::string_view address, std::string& out, Conver
   parts_.JoinInto(out);
 }
 
+namespace {
+
+// Whether the keyword of `pass` ends in 市: its part names the city.
+bool NamesCity(const Pass& pass) noexcept {
+  const std::string_view keyword = pass.keyword;
+  return keyword.size() >= 2 && keyword[keyword.size() - 2] == '\xCA' && keyword.back() == '\xD0';
+}
+
+}  // namespace
+
 void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
+  std::size_t cityPart = kNoCityPart;
   Pass previous;  // for the trace of a name carried into the pass after it
   Pass pass;
   const KeywordLine* carried = nullptr;
@@ -37,17 +48,21 @@ void AddressConverter::ComposePasses(Cutter& cut, ConversionTrace* trace) {
     PassContext at{keywords_, pass, MayCarryName(pass) ? cut.Peek() : nullptr, carried,
                    afterNumber};
     at.carriesName = CarriesName(at);
+    at.previous = &previous;
+    at.cityPart = cityPart;
     const std::size_t firstPart = parts_.Parts().size();
     const std::string_view rule = Compose(at, parts_);
+    if (NamesCity(pass) && parts_.Parts().size() > firstPart) cityPart = parts_.Parts().size() - 1;
     if (trace != nullptr) {
-      RecordPass(at, rule, previous, firstPart, *trace);
-      previous = pass;
+      // The part the pass before made is now this pass's.
+      RecordPass(at, rule, previous, firstPart - (rule == kComposeAroundPart ? 1 : 0), *trace);
     }
     carried = at.carriesName ? pass.line : nullptr;
     if (pass.line != nullptr &&
         (pass.line->kind == kkNumbered || pass.line->kind == kkAfterNumber)) {
       afterNumber = true;
     }
+    previous = pass;
   }
 }
 

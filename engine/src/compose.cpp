@@ -75,11 +75,48 @@ inline void AppendNameBefore(const PassContext& at, PartWriter& out) {
   if (at.carriedName != nullptr) {
     AppendCarriedName(*at.carriedName, at.pass.before, out);
   } else if (!IsBlankText(at.pass.before)) {
-    out.AppendPinyin(at.pass.before);
+    // A blank typed before the designator (C 区) would double the one added.
+    out.AppendPinyin(Trimmed(at.pass.before));
   } else {
     return;
   }
   out.AppendBlank();
+}
+
+// Writes `term` around a name that `appendName` writes: where the term's
+// placeholder stands (People's Government of * Province), else in front of
+// the term and a blank (Haidian District).
+template <typename AppendName>
+void AppendTermAroundName(std::string_view term, PartWriter& out, AppendName appendName) {
+  const std::size_t star = PlaceholderAt(term);
+  if (star == std::string_view::npos) {
+    appendName();
+    out.AppendBlank();
+    out.AppendBytes(term);
+    return;
+  }
+  out.AppendBytes(term.substr(0, star));
+  appendName();
+  out.AppendBytes(term.substr(star + 1));
+}
+
+// A term with a placeholder and no name for it: the words around the
+// placeholder, and no "of" or "to" left dangling at the end (The First
+// Affiliated Hospital, High School Affiliated).
+void AppendTermWithoutName(std::string_view term, PartWriter& out) {
+  const std::size_t star = PlaceholderAt(term);
+  if (star == std::string_view::npos) {
+    out.AppendBytes(term);
+    return;
+  }
+  std::string_view front = Trimmed(term.substr(0, star));
+  const std::string_view back = Trimmed(term.substr(star + 1));
+  if (back.empty() && front.size() > 3 && (front.ends_with(" of") || front.ends_with(" to"))) {
+    front = Trimmed(front.substr(0, front.size() - 3));
+  }
+  out.AppendBytes(front);
+  if (!front.empty() && !back.empty()) out.AppendBlank();
+  out.AppendBytes(back);
 }
 
 // Whether a designator stands with nothing in front of it: a designator of
@@ -124,31 +161,52 @@ std::size_t JoinedLength(const KeywordTable& keywords, const KeywordLine& line,
   return keyword.size();
 }
 
+// For a kind-7 line with nothing in front: whether its modifier is one
+// character (东 of 东街, not 北四 of 北四路), which then names the street.
+bool NamedByOneCharacter(const KeywordTable& keywords, const KeywordLine& line) {
+  std::string_view term;
+  const std::size_t joined = JoinedLength(keywords, line, term);
+  return joined < line.keyword.size() && joined == CharLengthAt(line.keyword, 0);
+}
+
 }  // namespace
 
 std::optional<std::size_t> LongerDesignatorLine(const KeywordTable& keywords,
                                                 const KeywordLine& name, const Pass& next) {
   const std::string_view term = name.term;
-  const std::size_t blank = term.rfind(' ');
-  if (next.line == nullptr || !next.before.empty() || blank == std::string_view::npos ||
+  if (next.line == nullptr || !next.before.empty() || term.find(' ') == std::string_view::npos ||
       term.find(',') != std::string_view::npos || name.keyword.size() < 2) {
     return std::nullopt;
   }
-  // The name's last character, when it is a whole character there.
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < name.keyword.size(); i += CharLengthAt(name.keyword, i)) last = i;
-  const std::string_view unit = name.keyword.substr(last);
-  const auto designator = keywords.LineOf(unit);
-  if (unit.size() != 2 || !designator) return std::nullopt;
-  const KeywordLine& designatorLine = keywords.Lines()[*designator];
-  if (designatorLine.kind != kkTermAfter || term.substr(blank + 1) != designatorLine.term) {
-    return std::nullopt;
+  // The shortest ending first: the name's last character (市 of 广州市), then
+  // the longer designators (自治区 of 宁夏回族自治区). Where the last
+  // characters begin, kept in a ring: a designator is a few characters.
+  std::array<std::size_t, 16> starts{};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < name.keyword.size(); i += CharLengthAt(name.keyword, i)) {
+    starts[count % starts.size()] = i;
+    ++count;
   }
-  std::string combined(unit);
-  combined += next.keyword;
-  const auto institution = keywords.LineOf(combined);
-  if (!institution || keywords.Lines()[*institution].kind != kkTermAfter) return std::nullopt;
-  return institution;
+  std::string combined;
+  for (std::size_t k = count; k-- > 1 && count - k <= starts.size();) {
+    const std::size_t start = starts[k % starts.size()];
+    const std::string_view unit = name.keyword.substr(start);
+    if (k + 1 == count && unit.size() != 2) return std::nullopt;
+    const auto designator = keywords.LineOf(unit);
+    if (!designator) continue;
+    const KeywordLine& designatorLine = keywords.Lines()[*designator];
+    const std::string_view unitTerm = designatorLine.term;
+    if (designatorLine.kind != kkTermAfter || unitTerm.size() + 1 >= term.size() ||
+        term.substr(term.size() - unitTerm.size()) != unitTerm ||
+        term[term.size() - unitTerm.size() - 1] != ' ') {
+      continue;
+    }
+    combined.assign(unit);
+    combined += next.keyword;
+    const auto institution = keywords.LineOf(combined);
+    if (institution && keywords.Lines()[*institution].kind == kkTermAfter) return institution;
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -163,32 +221,85 @@ std::string_view ComposeReplace(const PassContext& at, PartWriter& out) {
 }
 
 // Kinds 1, 2 and 7, and 4 without a number, with nothing in front: the term
-// alone, no blank.
+// alone, no blank (and no placeholder, or the city at a city placeholder).
 std::string_view ComposeTermAlone(const PassContext& at, PartWriter& out) {
-  out.AppendBytes(at.pass.line->term);
+  const std::string_view term = at.pass.line->term;
+  if (!at.pass.line->placeholder) {
+    out.AppendBytes(term);
+    out.EndPart(PartRole::kTerm);
+    return "ComposeTermAlone";
+  }
+  std::string city;  // copied: appending may move the buffer its part is in
+  if (at.cityPart != kNoCityPart && term.find(kCityPlaceholder) != std::string_view::npos) {
+    constexpr std::string_view kCity = " City";
+    city = out.TextOf(out.Parts()[at.cityPart]);
+    if (city.ends_with(kCity)) city.resize(city.size() - kCity.size());
+  }
+  if (city.empty()) {
+    AppendTermWithoutName(term, out);
+  } else {
+    AppendTermAroundName(term, out, [&] { out.AppendBytes(city); });
+  }
   out.EndPart(PartRole::kTerm);
   return "ComposeTermAlone";
 }
 
-// Kind 1: the text before spelled, a blank, the term: Haidian District.
+// Kind 1 with a placeholder, nothing in front and glued to the part of an
+// institution's name the pass before made (FollowsName): that part is the
+// name. 重庆医科大学附属第一医院 is The First Affiliated Hospital of
+// Chongqing Medical University, one part.
+std::string_view ComposeAroundPart(const PassContext& at, PartWriter& out) {
+  const std::string_view term = at.pass.line->term;
+  const std::size_t star = PlaceholderAt(term);
+  if (!out.WrapLastPart(term.substr(0, star), term.substr(star + 1))) {
+    return ComposeTermAlone(at, out);
+  }
+  return kComposeAroundPart;
+}
+
+// The part a carried name and the longer designator line it makes with the
+// keyword write (LongerDesignatorLine): the name without its designator's
+// English, in the longer line's term: Guangzhou First People's Hospital,
+// Lai'an County People's Hospital, People's Government of Zhejiang Province,
+// People's Hospital of Ningxia Hui Autonomous Region, Dingxi Subdistrict.
+void AppendLongerDesignator(const PassContext& at, const KeywordLine& longer, PartWriter& out) {
+  const std::string_view keyword = longer.keyword;
+  const std::string_view unit = keyword.substr(0, keyword.size() - at.pass.keyword.size());
+  const std::string_view unitTerm = at.keywords.Lines()[*at.keywords.LineOf(unit)].term;
+  const std::string_view name = at.carriedName->term;
+  AppendTermAroundName(longer.term, out,
+                       [&] { out.AppendBytes(name.substr(0, name.size() - unitTerm.size() - 1)); });
+  out.EndPart(PartRole::kTerm);
+}
+
+// Kind 1: the text before spelled, a blank, the term: Haidian District; or
+// the text before where the term's placeholder stands.
 std::string_view ComposeTermAfter(const PassContext& at, PartWriter& out) {
-  if (StandsAlone(at)) return ComposeTermAlone(at, out);
+  if (StandsAlone(at)) {
+    if (at.previous != nullptr && FollowsName(at.keywords, *at.previous, at.pass)) {
+      return ComposeAroundPart(at, out);
+    }
+    return ComposeTermAlone(at, out);
+  }
   if (at.carriedName != nullptr) {
     if (const auto institution = LongerDesignatorLine(at.keywords, *at.carriedName, at.pass)) {
-      // The name without its designator's English, then the longer
-      // designator's: Guangzhou First People's Hospital, Lai'an County
-      // People's Hospital, Wuhan Municipal People's Government, Dingxi
-      // Subdistrict.
-      const std::string_view term = at.carriedName->term;
-      out.AppendBytes(term.substr(0, term.rfind(' ')));
-      out.AppendBlank();
-      out.AppendBytes(at.keywords.Lines()[*institution].term);
-      out.EndPart(PartRole::kTerm);
+      AppendLongerDesignator(at, at.keywords.Lines()[*institution], out);
       return "ComposeLongerDesignator";
     }
   }
-  AppendNameBefore(at, out);
-  out.AppendBytes(at.pass.line->term);
+  const std::string_view term = at.pass.line->term;
+  if (!at.pass.line->placeholder) {
+    AppendNameBefore(at, out);
+    out.AppendBytes(term);
+  } else {
+    AppendTermAroundName(term, out, [&] {
+      if (at.carriedName != nullptr) {
+        AppendCarriedName(*at.carriedName, at.pass.before, out);
+      } else {
+        out.AppendPinyin(Trimmed(at.pass.before));
+      }
+    });
+  }
   out.EndPart(PartRole::kTerm);
   return "ComposeTermAfter";
 }
@@ -198,7 +309,7 @@ std::string_view ComposeTermBefore(const PassContext& at, PartWriter& out) {
   if (StandsAlone(at)) return ComposeTermAlone(at, out);
   out.AppendBytes(at.pass.line->term);
   out.AppendBlank();
-  out.AppendPinyin(at.pass.before);
+  out.AppendPinyin(Trimmed(at.pass.before));
   out.EndPart(PartRole::kTerm);
   return "ComposeTermBefore";
 }
@@ -284,12 +395,16 @@ std::string_view ComposeSplitTerm(const PassContext& at, PartWriter& out, std::s
 }
 
 // Kind 7 after a one-character name: the name takes the direction or number
-// after it into itself. 上南路 is Shangnan Road, 下九路 Xiajiu Road.
+// after it into itself. 上南路 is Shangnan Road, 下九路 Xiajiu Road. With
+// nothing in front, a modifier of one character is the name: 东街 is Dong
+// Street, a street named by its direction alone.
 std::string_view ComposeJoinedName(const PassContext& at, PartWriter& out) {
   std::string_view term;
   const std::size_t joined = JoinedLength(at.keywords, *at.pass.line, term);
   // The keyword stands right after the text before it in the address.
-  out.AppendPinyin(std::string_view(at.pass.before.data(), at.pass.before.size() + joined));
+  const std::string_view before = IsBlankText(at.pass.before) ? std::string_view() : at.pass.before;
+  const char* const name = before.empty() ? at.pass.keyword.data() : before.data();
+  out.AppendPinyin(std::string_view(name, before.size() + joined));
   out.AppendBlank();
   out.AppendBytes(term);
   out.EndPart(PartRole::kTerm);
@@ -301,7 +416,9 @@ std::string_view ComposeJoining(const PassContext& at, PartWriter& out) {
   if (const std::size_t comma = at.pass.line->term.rfind(','); comma != std::string_view::npos) {
     return ComposeSplitTerm(at, out, comma);
   }
-  if (at.carriedName == nullptr && IsOneChineseCharacter(at.pass.before)) {
+  if (at.carriedName == nullptr &&
+      (IsOneChineseCharacter(at.pass.before) ||
+       (IsBlankText(at.pass.before) && NamedByOneCharacter(at.keywords, *at.pass.line)))) {
     return ComposeJoinedName(at, out);
   }
   return ComposeTermAfter(at, out);

@@ -6,11 +6,14 @@
 #include <string_view>
 
 #include "cut.h"
+#include "division.h"
 #include "keyword_table.h"
 #include "part_writer.h"
 #include "text.h"
 
 namespace addr2en::detail {
+
+inline constexpr std::size_t kNoCityPart = static_cast<std::size_t>(-1);
 
 // A pass as the rules that compose it see it: its neighbour and what the
 // passes before it left.
@@ -23,7 +26,47 @@ struct PassContext {
   const KeywordLine* carriedName;  // the name the pass before carried into this one, if any
   bool afterNumber;                // a pass before was won by a number's designator (kind 4 or 9)
   bool carriesName = false;        // CarriesName: this pass's name begins the next pass's
+  const Pass* previous = nullptr;  // the pass before, for FollowsName
+  // The part naming the city the address named before this pass (the last
+  // part of the last pass whose keyword ends in 市), for a term's
+  // kCityPlaceholder; kNoCityPart when none did.
+  std::size_t cityPart = kNoCityPart;
 };
+
+// In the term of a kind-1 line, where the name goes: "People's Government of
+// * Province", "The First Affiliated Hospital of *". A term without one
+// has the name in front.
+inline constexpr char kNamePlaceholder = '*';
+// As kNamePlaceholder; with no name for it, the city the address named
+// before: "Shangri-La %" (a brand's hotel names itself by its city).
+inline constexpr char kCityPlaceholder = '%';
+
+// Where a term's placeholder stands, either one; npos when it has none.
+constexpr std::size_t PlaceholderAt(std::string_view term) noexcept {
+  for (std::size_t at = 0; at < term.size(); ++at) {
+    if (term[at] == kNamePlaceholder || term[at] == kCityPlaceholder) return at;
+  }
+  return std::string_view::npos;
+}
+
+// The rule that puts the part the pass before made into a term's
+// placeholder; --explain shows that part as this pass's.
+inline constexpr std::string_view kComposeAroundPart = "ComposeAroundPart";
+
+// Whether `pass` is a kind-1 line whose term has a placeholder, beginning
+// right where `previous` ended, with nothing between, and `previous` won
+// with the name of an institution in one part: a kind-1 line whose term has
+// a placeholder itself (医科大学, not 区 or 路), or a kind-3 line whose
+// keyword ends in such a line's keyword (中山大学, not 番禺区), with a term
+// and no comma in it. That part is then the name at the placeholder
+// (ComposeAroundPart), unless `previous` carried its name on and made no
+// part.
+inline bool FollowsName(const KeywordTable& keywords, const Pass& previous, const Pass& pass) {
+  return pass.line != nullptr && pass.line->placeholder && previous.line != nullptr &&
+         previous.keyword.data() + previous.keyword.size() == pass.keyword.data() &&
+         pass.before.empty() && pass.line->kind == kkTermAfter &&
+         keywords.NamesInstitution(*previous.line);
+}
 
 // A rule that writes the parts of one pass (in the order they are written,
 // the reverse of the English) and returns its own name, which --explain
@@ -85,11 +128,16 @@ inline bool CarriesName(const PassContext& at) noexcept {
   if (glued == kIdeographicBlank || glued == kFullWidthComma) return false;
   const int kind = at.next->line->kind;
   if (kind != kkTermAfter && kind != kkJoining) return false;
-  if (at.afterNumber) return true;
+  // A name of several words keeps its English before an institution's term
+  // with a placeholder (The First Affiliated Hospital of Sun Yat-sen
+  // University: see FollowsName; Shanghai Jiao Tong University,Minhang
+  // Campus), instead of being spelled into it.
+  if (at.afterNumber && !(at.next->line->placeholder && !at.pass.line->oneWord)) return true;
   if (!at.next->before.empty()) return false;
   if (LongerDesignatorLine(at.keywords, *at.pass.line, *at.next)) return true;
-  const std::string_view term = at.pass.line->term;
-  return kind == kkJoining || (!term.empty() && term.find_first_of(" ,") == std::string_view::npos);
+  // A division (鼓楼区) is no name a direction street continues: 东街 after
+  // it is a street of its own.
+  return (kind == kkJoining && at.pass.line->division == 0) || at.pass.line->oneWord;
 }
 
 }  // namespace addr2en::detail

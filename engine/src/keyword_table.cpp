@@ -5,6 +5,7 @@
 
 #include "addr2en/errors.h"
 #include "addr2en/gbk.h"
+#include "division.h"
 #include "table_lines.h"
 #include "text.h"
 
@@ -116,7 +117,11 @@ void KeywordTable::Parse(const BytePairSet* occurring, std::string_view within) 
       if (!canOccur) return;
       if (search && within.find(keyword) == std::string_view::npos) return;
     }
-    lines_.push_back({line[0] - '0', keyword, Trimmed(line.substr(blank + 1)), line});
+    const std::string_view term = Trimmed(line.substr(blank + 1));
+    const bool placeholder =
+        term.find('*') != std::string_view::npos || term.find('%') != std::string_view::npos;
+    lines_.push_back({line[0] - '0', keyword, term, line, DivisionLevel(term), IsOneWordName(term),
+                      placeholder, IsOneWordTerm(term)});
   });
 }
 
@@ -242,6 +247,22 @@ void KeywordTable::LinesAt(std::string_view rest, std::size_t at,
     if (nodes_[node].line != kNoLine) lines.push_back(nodes_[node].line);
     if (nodes_[node].children == 0) break;
   }
+}
+
+bool KeywordTable::NamesInstitution(const KeywordLine& line) const {
+  if (line.term.empty() || line.term.find(',') != std::string_view::npos) return false;
+  const auto isInstitution = [](const KeywordLine& l) {
+    return l.kind == kkTermAfter && l.placeholder;
+  };
+  if (isInstitution(line)) return true;
+  if (line.kind != kkName) return false;
+  const std::string_view keyword = line.keyword;
+  for (std::size_t at = CharLengthAt(keyword, 0); at < keyword.size();
+       at += CharLengthAt(keyword, at)) {
+    const auto ending = LineOf(keyword.substr(at));
+    if (ending && isInstitution(lines_[*ending])) return true;
+  }
+  return false;
 }
 
 std::optional<std::size_t> KeywordTable::LineOf(std::string_view keyword) const {

@@ -44,7 +44,24 @@ struct KeywordLine {
   std::string_view keyword;
   std::string_view term;
   std::string_view text;  // the whole line, as in the file
+  int division = 0;       // DivisionLevel of the term: the size of the division it names
+  bool oneWord = false;   // IsOneWordName of the term: a name spelled as one word
+  // The term holds a placeholder for a name, * or % (compose.h): found once,
+  // as the rules ask it of every pass.
+  bool placeholder = false;
+  bool oneWordTerm = false;  // IsOneWordTerm of the term
 };
+
+// Whether a designator's term is one word (or none), a placeholder for the
+// name in front of it aside ("* University", compose.h): with nothing in
+// front, such a designator is passed over (Cutter::PassesOver).
+constexpr bool IsOneWordTerm(std::string_view term) noexcept {
+  if (term.starts_with("* ") || term.starts_with("% ")) term.remove_prefix(2);
+  for (const char c : term) {
+    if (c == ' ' || c == ',') return false;
+  }
+  return true;
+}
 
 // The keyword table: one keyword line per line of the file,
 // "<digit><keyword> <English term>". The kind digit is the line's first byte,
@@ -95,6 +112,12 @@ class KeywordTable {
 
   // The earliest line whose keyword is exactly `keyword`, if any.
   std::optional<std::size_t> LineOf(std::string_view keyword) const;
+
+  // Whether `line` names an institution in one part: a kind-1 line whose
+  // term has a placeholder (医科大学 * Medical University), or a kind-3 line
+  // whose keyword ends in the keyword of one (中山大学, not 番禺区); its term
+  // not empty and without a comma.
+  bool NamesInstitution(const KeywordLine& line) const;
 
  private:
   KeywordTable() = default;

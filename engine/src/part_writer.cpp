@@ -23,6 +23,26 @@ void PartWriter::AppendPinyinPart(std::string_view text, PartRole role) {
   EndPart(role);
 }
 
+bool PartWriter::WrapLastPart(std::string_view prefix, std::string_view suffix) {
+  if (parts_.empty() || partStart_ != size_ ||
+      parts_.back().offset + parts_.back().length != size_) {
+    return false;
+  }
+  Room(prefix.size());  // may move the buffer: the part is found after it
+  Part& part = parts_.back();
+  char* const start = text_.get() + part.offset;
+  const auto length = static_cast<std::size_t>(part.length);
+  if (!prefix.empty()) {
+    std::memmove(start + prefix.size(), start, length);
+    std::memcpy(start, prefix.data(), prefix.size());
+    size_ += prefix.size();
+  }
+  AppendBytes(suffix);
+  part.length = size_ - part.offset;
+  partStart_ = size_;
+  return true;
+}
+
 void PartWriter::InsertPart(std::size_t index, std::string_view bytes, PartRole role) {
   const std::size_t start = size_;
   AppendBytes(bytes);

@@ -68,7 +68,14 @@ class PartWriter {
   void AppendPinyin(std::string_view text) {
     const PinyinTable& table = pinyin_.Get();
     char* const start = Room(table.MaxTransliterationSize(text.size()));
-    size_ += static_cast<std::size_t>(table.TransliterateInto(text, start) - start);
+    if (const char* end = table.TransliterateInto(text, start); end != nullptr) {
+      size_ += static_cast<std::size_t>(end - start);
+      return;
+    }
+    // A character of several readings: its word is written once per reading.
+    choices_.clear();
+    table.AppendTransliteration(text, choices_);
+    AppendBytes(choices_);
   }
 
   // Ends the part under way: all written since the last part ended, maybe nothing.
@@ -78,6 +85,11 @@ class PartWriter {
   }
   // A part of its own: pinyin of `text` trimmed; no part when that is empty.
   void AppendPinyinPart(std::string_view text, PartRole role = PartRole::kText);
+
+  // Puts `prefix` in front of the last part and `suffix` after it, when it
+  // is the last thing written (no part under way). False, with nothing
+  // changed, when there is no such part.
+  bool WrapLastPart(std::string_view prefix, std::string_view suffix);
 
   // A part holding `bytes`, put at `index` of the parts.
   void InsertPart(std::size_t index, std::string_view bytes, PartRole role);
@@ -120,6 +132,7 @@ class PartWriter {
   std::size_t capacity_ = 0;
   std::size_t partStart_ = 0;  // where the part under way begins
   std::vector<Part> parts_;
+  std::string choices_;  // the rare spelling that offers readings to choose from
 };
 
 }  // namespace addr2en::detail

@@ -10,6 +10,35 @@
 
 namespace addr2en::detail {
 
+namespace {
+
+bool BeginsWithVowel(std::string_view reading) {
+  return !reading.empty() && (reading[0] == 'a' || reading[0] == 'o' || reading[0] == 'e');
+}
+
+// ü is written as its GBK code, so a reading can end in a two-byte letter
+// (Lü'an needs its apostrophe as much as Xi'an).
+bool EndsInLetter(std::string_view reading) {
+  if (reading.empty()) return false;
+  const char c = reading.back();
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (reading.size() >= 2 && reading.substr(reading.size() - 2) == "\xA8\xB9");
+}
+
+// The readings of a collection shown in parentheses, as they were merged.
+std::vector<std::string_view> Choices(std::string_view contribution) {
+  std::vector<std::string_view> choices;
+  std::string_view inner = contribution.substr(1, contribution.size() - 2);
+  for (;;) {
+    const std::size_t blank = inner.find(' ');
+    choices.push_back(inner.substr(0, blank));
+    if (blank == std::string_view::npos) return choices;
+    inner.remove_prefix(blank + 1);
+  }
+}
+
+}  // namespace
+
 void MergeReading(std::string& collected, std::string_view reading) {
   if (collected.empty()) {
     collected.assign(reading);
@@ -92,22 +121,16 @@ void PinyinTable::Finish() {
   indexes_.clear();
   std::vector<std::uint64_t> spanOf;
   spanOf.reserve(contributions_.size());
-  // ü is written as its GBK code, so a reading can end in a two-byte letter
-  // (Lü'an needs its apostrophe as much as Xi'an).
-  const auto endsInLetter = [](std::string_view reading) {
-    const char c = reading.back();
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           (reading.size() >= 2 && reading.substr(reading.size() - 2) == "\xA8\xB9");
-  };
   for (std::string& contribution : contributions_) {
     const bool several = contribution.find(' ') != std::string::npos;
     if (several) contribution = '(' + contribution + ')';
     std::uint64_t span = (static_cast<std::uint64_t>(packed_.size()) << 32) |
                          ((contribution.size() + 1) & kSpanLength);
+    if (several) span |= kSpanSeveral;
     if (!contribution.empty() && !several) {
       const char first = contribution.front();
       if (first == 'a' || first == 'o' || first == 'e') span |= kSpanVowelStart;
-      if (endsInLetter(contribution)) span |= kSpanLetterEnd;
+      if (EndsInLetter(contribution)) span |= kSpanLetterEnd;
     }
     spanOf.push_back(span);
     packed_ += contribution;
@@ -129,13 +152,109 @@ void PinyinTable::Finish() {
   }
 }
 
+void PinyinTable::AppendWordChoices(std::string_view word, bool first, std::string& out) const {
+  // One entry a character: its one reading, or its readings to choose from.
+  std::vector<std::vector<std::string_view>> readings;
+  std::size_t words = 1;
+  for (std::size_t i = 0; i < word.size() && words <= kMostWordChoices; i += 2) {
+    const std::uint64_t span =
+        SpanOf(static_cast<unsigned char>(word[i]), static_cast<unsigned char>(word[i + 1]));
+    const std::string_view contribution(packed_.data() + (span >> 32), (span & kSpanLength) - 1);
+    if ((span & kSpanSeveral) != 0) {
+      readings.push_back(Choices(contribution));
+      words *= readings.back().size();
+    } else {
+      readings.push_back({contribution});
+    }
+  }
+  if (words > kMostWordChoices) {
+    AppendCharacters(word, out);
+    return;
+  }
+  out += '(';
+  for (std::size_t choice = 0; choice < words; ++choice) {
+    if (choice > 0) out += ' ';
+    const std::size_t start = out.size();
+    std::string_view previous;
+    for (std::size_t pick = choice; const std::vector<std::string_view>& options : readings) {
+      const std::string_view reading = options[pick % options.size()];
+      pick /= options.size();
+      if (EndsInLetter(previous) && BeginsWithVowel(reading)) out += '\'';
+      out += reading;
+      previous = reading;
+    }
+    if (first && out.size() > start && out[start] >= 'a' && out[start] <= 'z') {
+      out[start] = static_cast<char>(out[start] - ('a' - 'A'));
+    }
+  }
+  out += ')';
+}
+
+void PinyinTable::AppendCharacters(std::string_view text, std::string& out) const {
+  const std::size_t at = out.size();
+  out.resize(at + MaxTransliterationSize(text.size()));
+  out.resize(static_cast<std::size_t>(SpellCharacters(text, out.data() + at, false) - out.data()));
+}
+
 void PinyinTable::AppendTransliteration(std::string_view text, std::string& out) const {
   const std::size_t first = out.size();
   out.resize(first + MaxTransliterationSize(text.size()));
-  out.resize(static_cast<std::size_t>(TransliterateInto(text, out.data() + first) - out.data()));
+  if (const char* end = TransliterateInto(text, out.data() + first); end != nullptr) {
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return;
+  }
+  // The text holds a character of several readings: spelled word by word.
+  out.resize(first);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = CharLengthAt(text, i);
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const auto listedChinese = [&](std::size_t at) {
+      return CharLengthAt(text, at) == 2 &&
+             SpanOf(static_cast<unsigned char>(text[at]),
+                    static_cast<unsigned char>(text[at + 1])) != 0 &&
+             IsChineseCharacter(static_cast<unsigned char>(text[at]),
+                                static_cast<unsigned char>(text[at + 1]));
+    };
+    if (lead < 0x81 || !listedChinese(i)) {
+      std::size_t end = i + length;
+      while (end < text.size() && !listedChinese(end)) end += CharLengthAt(text, end);
+      AppendCharacters(text.substr(i, end - i), out);
+      i = end;
+      continue;
+    }
+    std::size_t end = i;
+    bool several = false;
+    while (end < text.size() && listedChinese(end)) {
+      several |= (SpanOf(static_cast<unsigned char>(text[end]),
+                         static_cast<unsigned char>(text[end + 1])) &
+                  kSpanSeveral) != 0;
+      end += 2;
+    }
+    const bool capital = i == 0 || IsWordGap(static_cast<unsigned char>(text[i - 1]));
+    const std::size_t start = out.size();
+    if (several) {
+      AppendWordChoices(text.substr(i, end - i), capital, out);
+    } else {
+      AppendCharacters(text.substr(i, end - i), out);
+    }
+    // A word spelled character by character (no choices, or too many) gets
+    // its capital as a word of one reading does.
+    if (capital && out.size() > start && out[start] >= 'a' && out[start] <= 'z') {
+      out[start] -= 'a' - 'A';
+    }
+    i = end;
+  }
+  if (out.size() > first && out[first] >= 'a' && out[first] <= 'z') out[first] -= 'a' - 'A';
 }
 
 char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noexcept {
+  char* const end = SpellCharacters(text, out, true);
+  if (end != nullptr && end > out && *out >= 'a' && *out <= 'z') *out -= 'a' - 'A';
+  return end;
+}
+
+char* PinyinTable::SpellCharacters(std::string_view text, char* out,
+                                   bool stopAtSeveral) const noexcept {
   const std::size_t size = text.size();
   char* dst = out;
   const char* const packed = packed_.data();
@@ -143,6 +262,9 @@ char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noe
   // character that ends in a letter gets an apostrophe, so that the
   // syllables read as they are: Xi'an, not Xian.
   bool afterSyllable = false;
+  // A word typed after a blank is a word of its own, so it gets its capital
+  // (张三 李四: Zhangsan Lisi); Latin letters stay as they were typed.
+  bool afterBlank = false;
   for (std::size_t i = 0; i < size;) {
     const auto lead = static_cast<unsigned char>(text[i]);
     // Bytes below 0x81 are one-byte characters, never looked up.
@@ -150,6 +272,7 @@ char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noe
       *dst++ = static_cast<char>(lead);
       ++i;
       afterSyllable = false;
+      afterBlank = IsWordGap(lead);
       continue;
     }
     const std::size_t length = CharLengthAt(text, i);
@@ -158,6 +281,7 @@ char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noe
       const std::uint64_t span =
           block == 0 ? 0 : spans_[(block - 1) * 256 + static_cast<unsigned char>(text[i + 1])];
       if (span != 0) {
+        if (stopAtSeveral && (span & kSpanSeveral) != 0) return nullptr;
         if (afterSyllable && (span & kSpanVowelStart) != 0) *dst++ = '\'';
         afterSyllable = (span & kSpanLetterEnd) != 0;
         const char* from = packed + (span >> 32);
@@ -167,6 +291,13 @@ char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noe
         } else {
           std::memcpy(dst, from, count);
         }
+        // The word's first letter: a character read as nothing passes it on.
+        if (afterBlank && !IsChineseCharacter(lead, static_cast<unsigned char>(text[i + 1]))) {
+          afterBlank = false;
+        } else if (afterBlank && count > 0) {
+          if (*dst >= 'a' && *dst <= 'z') *dst -= 'a' - 'A';
+          afterBlank = false;
+        }
         dst += count;
         i += 2;
         continue;
@@ -174,11 +305,11 @@ char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noe
     }
     // A character the table does not list is kept as it is, never dropped.
     afterSyllable = false;
+    afterBlank = false;
     std::memcpy(dst, text.data() + i, length);
     dst += length;
     i += length;
   }
-  if (dst > out && *out >= 'a' && *out <= 'z') *out -= 'a' - 'A';
   return dst;
 }
 

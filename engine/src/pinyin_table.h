@@ -55,15 +55,26 @@ class PinyinTable {
   // contribution, every other character (one-byte, four-byte, two-byte
   // without a line) is copied; characters never split. A reading that
   // begins with a, o or e, right after a character spelled with one reading
-  // that ends in a letter, is preceded by an apostrophe (Xi'an); never
-  // next to a set of readings in parentheses. The first byte of the result
-  // is capitalised when it is a-z. Appends to `out`.
+  // that ends in a letter, is preceded by an apostrophe (Xi'an). The first
+  // byte of the result is capitalised when it is a-z. Appends to `out`.
+  //
+  // A character of several readings offers the choice for its whole word
+  // (a run of listed Chinese characters): the word once per reading,
+  // between blanks in parentheses, `(Zhongya Chongya)` for 重崖, each
+  // capitalised when the word begins the text; a reader picks a word, not
+  // a syllable. A word whose characters would make more than
+  // kMostWordChoices such words shows each character's readings in its
+  // place instead, `(zhong chong)(xing hang)`, no apostrophe next to them.
   void AppendTransliteration(std::string_view text, std::string& out) const;
   std::string Transliterate(std::string_view text) const;
 
+  static constexpr std::size_t kMostWordChoices = 4;
+
   // The same, written from `out` on, which must have room for
   // MaxTransliterationSize(text.size()) bytes; returns the end of what was
-  // written. For callers that keep their own buffers.
+  // written, or nullptr (having written an unspecified part) when `text`
+  // holds a character of several readings: such text is spelled by
+  // AppendTransliteration. For callers that keep their own buffers.
   std::size_t MaxTransliterationSize(std::size_t textSize) const noexcept {
     return textSize + (textSize / 2) * (longest_ + 1) + 16;
   }
@@ -73,6 +84,18 @@ class PinyinTable {
   PinyinTable() = default;
   void AddLine(std::string_view line);
   void Finish();
+  std::uint64_t SpanOf(unsigned char lead, unsigned char trail) const noexcept {
+    const std::uint32_t block = leadBlock_[lead];
+    return block == 0 ? 0 : spans_[(block - 1) * 256 + trail];
+  }
+  // Every character in its place, a collection in parentheses; no capital.
+  // TransliterateInto without the capital, and nullptr at the first
+  // collection when `stopAtSeveral`.
+  char* SpellCharacters(std::string_view text, char* out, bool stopAtSeveral) const noexcept;
+  void AppendCharacters(std::string_view text, std::string& out) const;
+  // Appends the choices of a word (listed Chinese characters only) that
+  // holds a character of several readings; capitalised when `first`.
+  void AppendWordChoices(std::string_view word, bool first, std::string& out) const;
 
   // Two levels, so that a table of a few characters costs a few small blocks:
   // leadBlock_[lead] is 0 or 1 + the block of 256 trail slots; a slot is 0
@@ -84,8 +107,9 @@ class PinyinTable {
   // any of them, and for each slot of slots_ where its contribution lies
   // (offset << 32 | flags | length + 1; 0: no line), so that the
   // transliteration loop reaches the bytes in one step from the slot. A
-  // reading of a gigabyte or more is beyond what a table file holds.
-  static constexpr std::uint64_t kSpanLength = 0x3FFFFFFF;
+  // reading of half a gigabyte or more is beyond what a table file holds.
+  static constexpr std::uint64_t kSpanLength = 0x1FFFFFFF;
+  static constexpr std::uint64_t kSpanSeveral = 0x20000000;     // readings in parentheses
   static constexpr std::uint64_t kSpanVowelStart = 0x40000000;  // begins with a, o or e
   static constexpr std::uint64_t kSpanLetterEnd = 0x80000000;   // one reading, ends in a letter
   std::string packed_;

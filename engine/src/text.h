@@ -11,6 +11,12 @@ namespace addr2en::detail {
 // True for the bytes that trimming removes: 0x00 to 0x20.
 constexpr bool IsTrimByte(unsigned char byte) noexcept { return byte <= 0x20; }
 
+// A blank, tab or line break typed between two words (a NUL or other
+// control byte is a character of the word, not a gap).
+constexpr bool IsWordGap(unsigned char byte) noexcept {
+  return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
 // True for a two-byte character that is a Chinese character: outside rows
 // A1-A9, which hold marks, full-width letters and digits, with the one
 // exception there of 〇 (A9 96), the zero of written numbers (二〇二).

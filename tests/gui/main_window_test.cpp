@@ -272,7 +272,7 @@ class MainWindowTest : public QObject {
     TfrmMain window(tables.Path());
     window.Memo1->setPlainText(QStringLiteral("北京\n海淀"));
     window.btnTransition->click();
-    QCOMPARE(MemoText(*window.Memo2), QStringLiteral("Beijing\r\nhaidian"));
+    QCOMPARE(MemoText(*window.Memo2), QStringLiteral("Beijing\r\nHaidian"));
     QCOMPARE(window.Memo2->blockCount(), 2);
   }
 

@@ -53,6 +53,29 @@ std::string Trim(const std::string& t) {
   return t.substr(b, e - b);
 }
 
+// A kind-1 term with the name put in: at the term's "*" or "%", else in
+// front with a blank.
+std::string AroundName(const std::string& term, const std::string& name) {
+  const std::size_t star = term.find_first_of("*%");
+  if (star == std::string::npos) return name + " " + term;
+  return term.substr(0, star) + name + term.substr(star + 1);
+}
+
+// A term standing with no name: the words around its "*", less an "of" or
+// a "to" that would end it.
+std::string WithoutName(const std::string& term) {
+  const std::size_t star = term.find_first_of("*%");
+  if (star == std::string::npos) return term;
+  std::string front = Trim(term.substr(0, star));
+  const std::string back = Trim(term.substr(star + 1));
+  if (back.empty() && front.size() > 3 &&
+      (front.compare(front.size() - 3, 3, " of") == 0 ||
+       front.compare(front.size() - 3, 3, " to") == 0)) {
+    front = Trim(front.substr(0, front.size() - 3));
+  }
+  return front.empty() || back.empty() ? front + back : front + " " + back;
+}
+
 std::string Lookup(const std::vector<std::string>& lines, const std::string& ch, bool& listed) {
   std::string collected;
   listed = false;
@@ -89,6 +112,11 @@ Parsed Parse(const std::string& line) {
 bool IsAsciiDigit(const std::string& ch) { return ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9'; }
 bool IsWideDigit(const std::string& ch) {
   return ch.size() == 2 && ch[0] == '\xA3' && ch[1] >= '\xB0' && ch[1] <= '\xB9';
+}
+bool IsWideDigitOrLetter(const std::string& ch) {
+  if (ch.size() != 2 || ch[0] != '\xA3') return false;
+  const auto t = static_cast<unsigned char>(ch[1]);
+  return (t >= 0xB0 && t <= 0xB9) || (t >= 0xC1 && t <= 0xDA) || (t >= 0xE1 && t <= 0xFA);
 }
 bool IsBlankChar(const std::string& ch) {
   return (ch.size() == 1 && static_cast<unsigned char>(ch[0]) <= 0x20) || ch == "\xA1\xA1";
@@ -248,6 +276,27 @@ std::optional<Number> TrailingNumber(const std::string& b) {
   return Number{chars[k].first, end, digits};
 }
 
+// The size of the division a term names, by the last word of its first
+// part: 1 Province or Region, 2 City, Prefecture or League, 3 District,
+// County, Banner or New Area, 4 Town, Township, Subdistrict or Sumu.
+int DivisionLevel(const std::string& term) {
+  std::string first = term.substr(0, term.find(','));
+  if (first == "New Area" ||
+      (first.size() >= 9 && first.compare(first.size() - 9, 9, " New Area") == 0)) {
+    return 3;
+  }
+  const std::size_t blank = first.rfind(' ');
+  const std::string last = blank == std::string::npos ? first : first.substr(blank + 1);
+  static const std::vector<std::pair<std::string, int>> words = {
+      {"Province", 1}, {"Region", 1},   {"City", 2},        {"Prefecture", 2},
+      {"League", 2},   {"District", 3}, {"County", 3},      {"Banner", 3},
+      {"Town", 4},     {"Township", 4}, {"Subdistrict", 4}, {"Sumu", 4}};
+  for (const auto& [word, level] : words) {
+    if (last == word) return level;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitLines(std::string text) {
@@ -270,35 +319,112 @@ std::vector<std::string> SplitLines(std::string text) {
   return lines;
 }
 
-std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::string& text) {
-  const std::vector<bool> starts = Boundaries(text);
+// Spells one character after another; `readings` holds for each character
+// its reading (or collection), whether the table lists it and whether it is
+// a Chinese character. An apostrophe goes between two single readings of
+// Chinese characters where the second begins with a, o or e.
+struct Spelled {
+  std::string ch;
+  std::string reading;
+  bool listed = false;
+  bool chinese = false;
+  bool Several() const { return listed && reading.find(' ') != std::string::npos; }
+};
+
+std::string SpellRun(const std::vector<Spelled>& run) {
   std::string out;
-  std::size_t i = 0;
-  std::string previous;  // the reading of the character before, when it was listed
-  bool previousListed = false;
-  while (i < text.size()) {
-    std::size_t next = i + 1;
-    while (!starts[next]) ++next;
-    const std::string ch = text.substr(i, next - i);
-    bool listed = false;
-    const std::string reading = ch.size() == 2 ? Lookup(pyLines, ch, listed) : std::string();
-    // Only Chinese characters: rows A1-A9 hold marks, full-width letters and
-    // digits, and 〇.
-    const bool chinese =
-        ch.size() == 2 && (static_cast<unsigned char>(ch[0]) < 0xA1 ||
-                           static_cast<unsigned char>(ch[0]) > 0xA9 || ch == "\xA9\x96");
-    const bool previousEndsInLetter =
-        !previous.empty() && (std::isalpha(static_cast<unsigned char>(previous.back())) ||
-                              previous.ends_with("\xA8\xB9"));  // ü
-    if (chinese && listed && previousListed && previous.find(' ') == std::string::npos &&
-        previousEndsInLetter && !reading.empty() &&
-        (reading[0] == 'a' || reading[0] == 'o' || reading[0] == 'e')) {
+  const Spelled* previous = nullptr;
+  for (const Spelled& c : run) {
+    const bool endsInLetter = previous != nullptr && !previous->reading.empty() &&
+                              (std::isalpha(static_cast<unsigned char>(previous->reading.back())) ||
+                               previous->reading.ends_with("\xA8\xB9"));  // ü
+    if (c.chinese && c.listed && previous != nullptr && previous->chinese && previous->listed &&
+        !previous->Several() && !c.Several() && endsInLetter && !c.reading.empty() &&
+        (c.reading[0] == 'a' || c.reading[0] == 'o' || c.reading[0] == 'e')) {
       out += "'";
     }
-    out += listed ? reading : ch;
-    previous = reading;
-    previousListed = listed && chinese;
+    out += c.listed ? c.reading : c.ch;
+    previous = &c;
+  }
+  return out;
+}
+
+std::string HanziToPinyin(const std::vector<std::string>& pyLines, const std::string& text) {
+  const std::vector<bool> starts = Boundaries(text);
+  std::vector<Spelled> chars;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t next = i + 1;
+    while (!starts[next]) ++next;
+    Spelled c;
+    c.ch = text.substr(i, next - i);
+    c.reading = c.ch.size() == 2 ? Lookup(pyLines, c.ch, c.listed) : std::string();
+    // Only Chinese characters: rows A1-A9 hold marks, full-width letters and
+    // digits, and 〇.
+    c.chinese =
+        c.ch.size() == 2 && (static_cast<unsigned char>(c.ch[0]) < 0xA1 ||
+                             static_cast<unsigned char>(c.ch[0]) > 0xA9 || c.ch == "\xA9\x96");
+    chars.push_back(c);
     i = next;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < chars.size();) {
+    std::size_t end = i + 1;
+    const bool word = chars[i].chinese && chars[i].listed;
+    while (end < chars.size() && (chars[end].chinese && chars[end].listed) == word) ++end;
+    const std::vector<Spelled> run(chars.begin() + static_cast<std::ptrdiff_t>(i),
+                                   chars.begin() + static_cast<std::ptrdiff_t>(end));
+    std::size_t count = 1;
+    for (const Spelled& c : run) {
+      if (c.Several())
+        count *= static_cast<std::size_t>(std::count(c.reading.begin(), c.reading.end(), ' ') + 1);
+    }
+    // A word after a blank (or the text's start) begins with a capital.
+    const bool capital =
+        word &&
+        (i == 0 || chars[i - 1].ch == " " ||
+         (chars[i - 1].ch.size() == 1 && chars[i - 1].ch[0] >= '\t' && chars[i - 1].ch[0] <= '\r'));
+    if (!word || count == 1 || count > 4) {
+      std::string spelled = SpellRun(run);
+      if (capital && !spelled.empty() && spelled[0] >= 'a' && spelled[0] <= 'z')
+        spelled[0] = static_cast<char>(spelled[0] - 32);
+      out += spelled;
+    } else {
+      // The word once for each way of reading it.
+      std::vector<std::string> words{""};
+      std::vector<std::vector<Spelled>> ways{{}};
+      for (const Spelled& c : run) {
+        std::vector<std::string> options{c.reading};
+        if (c.Several()) {
+          options.clear();
+          const std::string inner = c.reading.substr(1, c.reading.size() - 2);
+          std::size_t from = 0;
+          for (std::size_t blank; (blank = inner.find(' ', from)) != std::string::npos;
+               from = blank + 1) {
+            options.push_back(inner.substr(from, blank - from));
+          }
+          options.push_back(inner.substr(from));
+        }
+        std::vector<std::vector<Spelled>> grown;
+        for (const std::string& option : options) {
+          for (const std::vector<Spelled>& way : ways) {
+            grown.push_back(way);
+            Spelled one = c;
+            one.reading = option;
+            grown.back().push_back(one);
+          }
+        }
+        ways = grown;
+      }
+      out += "(";
+      for (std::size_t k = 0; k < ways.size(); ++k) {
+        std::string spelled = SpellRun(ways[k]);
+        if (capital && !spelled.empty() && spelled[0] >= 'a' && spelled[0] <= 'z')
+          spelled[0] = static_cast<char>(spelled[0] - 32);
+        out += (k > 0 ? " " : "") + spelled;
+      }
+      out += ")";
+    }
+    i = end;
   }
   if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 32);
   return out;
@@ -358,7 +484,18 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
   // spelled), then the text it had before its keyword. The keyword is the one
   // that wins the next pass, over what is left for it.
   bool afterNumber = false;
+  int smallestDivision = 0;        // the smallest division named so far
+  bool gluedToName = false;        // the last pass a name with the rest glued to it
+  std::vector<std::string> named;  // the first divisions named, as typed
   std::optional<Parsed> carried;
+  // The pass before made an institution's name of one part (a kind-1 term
+  // with a "*", or a name line ending in the keyword of one; a term without
+  // a comma), carried nothing on and ended with no blank after its keyword.
+  bool afterInstitution = false;
+  // The part a pass whose keyword ends in 市 made, counted from the end of
+  // the English, for a term's "%" (its text when the "%" is reached, less
+  // " City").
+  std::optional<std::size_t> cityFromEnd;
   while (!rest.empty()) {
     std::vector<Parsed> parsed;
     parsed.reserve(keyLines.size());
@@ -372,31 +509,109 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
     // A name's designator, whose English ends the name's term of several
     // words, and the keyword after it make a kind-1 line of their own
     // (广州市 and 第一人民医院: 市第一人民医院; 定西街 and 道: 街道).
-    const auto longerDesignator = [&](const Parsed& name,
-                                      const std::string& keyword) -> const Parsed* {
-      const std::size_t blank = name.term.rfind(' ');
-      if (blank == std::string::npos || name.term.find(',') != std::string::npos) return nullptr;
-      const auto chars = Characters(name.keyword);
-      if (chars.empty() || chars.back().second.size() != 2) return nullptr;
-      const std::string unit = chars.back().second;
-      const Parsed* designator = lineOf(unit);
-      if (designator == nullptr || designator->kind != 1 ||
-          name.term.substr(blank + 1) != designator->term) {
+    // The ending tried first is the name's last character, then the longer
+    // ones (宁夏回族自治区 and 人民医院: 自治区人民医院); the name's term must
+    // end in the ending's English after a blank. `unitTerm` gets that English.
+    const auto longerDesignator = [&](const Parsed& name, const std::string& keyword,
+                                      std::string* unitTerm = nullptr) -> const Parsed* {
+      const std::string& full = name.term;
+      if (full.find(' ') == std::string::npos || full.find(',') != std::string::npos) {
         return nullptr;
       }
-      const Parsed* institution = lineOf(unit + keyword);
-      return institution != nullptr && institution->kind == 1 ? institution : nullptr;
+      const auto chars = Characters(name.keyword);
+      if (chars.empty() || chars.back().second.size() != 2) return nullptr;
+      for (std::size_t k = chars.size() - 1; k >= 1 && chars.size() - k <= 16; --k) {
+        const std::string unit = name.keyword.substr(chars[k].first);
+        const Parsed* designator = lineOf(unit);
+        if (designator == nullptr || designator->kind != 1) continue;
+        const std::string& english = designator->term;
+        if (english.size() + 1 >= full.size() ||
+            full.compare(full.size() - english.size(), english.size(), english) != 0 ||
+            full[full.size() - english.size() - 1] != ' ') {
+          continue;
+        }
+        const Parsed* institution = lineOf(unit + keyword);
+        if (institution != nullptr && institution->kind == 1) {
+          if (unitTerm != nullptr) *unitTerm = english;
+          return institution;
+        }
+      }
+      return nullptr;
     };
     // A kind-9 keyword counts only after a number with a digit (or
     // numerals), and a one-word designator (kinds 1, 2, 4, 7) only with
     // text before it, unless a carried name waits for it. One that does not
     // count gives way to the earliest line beginning at the same byte that
     // does; without one, the scan goes on from the next character.
-    const auto counts = [&](const Parsed& p, std::size_t at) {
-      const std::string before = rest.substr(0, at);
+    const auto counts = [&](const Parsed& p, std::size_t at, const std::string& text,
+                            bool carrying) {
+      const std::string before = text.substr(0, at);
+      // A larger unit than one named before, or a district after a
+      // district, is a character of a name (菜市口大街 after 西城区).
+      const int level = DivisionLevel(p.term);
+      if ((p.kind == 1 || p.kind == 7 || p.kind == 8) && !carrying && level > 0 &&
+          smallestDivision > 0 &&
+          (level < smallestDivision || (level == smallestDivision && level == 3)) &&
+          std::find(named.begin(), named.end(), Trim(text.substr(0, at + p.keyword.size()))) ==
+              named.end()) {
+        return false;
+      }
+      // After a city or smaller, a name of one word is a quarter only where
+      // it begins what follows, set apart from the text or name before, and
+      // not with one character alone between it and the next keyword, a
+      // number or the end.
+      if (p.kind == 3 && smallestDivision >= 2 && !p.term.empty() &&
+          p.term.find_first_of(" ,") == std::string::npos) {
+        if (at == 0 && gluedToName) return false;
+        const auto chars = Characters(before);
+        if (!chars.empty() && !IsSeparatorChar(chars.back().second)) return false;
+        const std::string after = text.substr(at + p.keyword.size());
+        const auto [nextAt, next] = firstMatch(after, parsed);
+        // After a house number it begins a building's name, carried into a
+        // designator that ends it.
+        if (afterNumber) {
+          // Other names of one word in between belong to that name too.
+          std::size_t from = 0;
+          const Parsed* ending = next;
+          std::size_t endingAt = nextAt;
+          while (ending != nullptr && ending->kind == 3 && !ending->term.empty() &&
+                 ending->term.find_first_of(" ,") == std::string::npos) {
+            from += endingAt - 1 + ending->keyword.size();
+            std::tie(endingAt, ending) = firstMatch(after.substr(from), parsed);
+          }
+          if (ending == nullptr || (ending->kind != 1 && ending->kind != 7)) return false;
+        }
+        const std::size_t end = next != nullptr ? nextAt - 1 : after.size();
+        std::size_t count = 0;
+        for (const auto& [start, ch] : Characters(after)) {
+          const bool numberChar =
+              (ch.size() == 1 && std::isalnum(static_cast<unsigned char>(ch[0]))) ||
+              (ch.size() == 2 && ch[0] == '\xA3' &&
+               ((ch[1] >= '\xB0' && ch[1] <= '\xB9') || (ch[1] >= '\xC1' && ch[1] <= '\xDA') ||
+                (ch[1] >= '\xE1' && ch[1] <= '\xFA')));
+          // 甲 乙 丙 丁 before a number begin it (乙44号).
+          const bool series =
+              ch == "\xBC\xD7" || ch == "\xD2\xD2" || ch == "\xB1\xFB" || ch == "\xB6\xA1";
+          const std::string nextChar = after.substr(start + ch.size(), 1);
+          const bool seriesNumber = series && !nextChar.empty() &&
+                                    (std::isalnum(static_cast<unsigned char>(nextChar[0])) != 0 ||
+                                     (after.size() > start + ch.size() + 1 &&
+                                      IsWideDigitOrLetter(after.substr(start + ch.size(), 2))));
+          if (start >= end || IsSeparatorChar(ch) || numberChar || seriesNumber || count == 2) {
+            break;
+          }
+          ++count;
+        }
+        if (count == 1) return false;
+      }
+      // After a division, the country with text after it begins a name.
+      if (p.kind == 6 && smallestDivision > 0 && !BlankOnly(text.substr(at + p.keyword.size()))) {
+        return false;
+      }
       if (p.kind == 1 || p.kind == 2 || p.kind == 4 || p.kind == 7) {
-        return carried.has_value() || !BlankOnly(before) ||
-               p.term.find_first_of(" ,") != std::string::npos;
+        const bool placeholder = p.term.rfind("* ", 0) == 0 || p.term.rfind("% ", 0) == 0;
+        const std::string word = placeholder ? p.term.substr(2) : p.term;
+        return carrying || !BlankOnly(before) || word.find_first_of(" ,") != std::string::npos;
       }
       if (p.kind != 9) return true;
       const auto n = TrailingNumber(before);
@@ -408,31 +623,58 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       }
       return hasDigit;
     };
-    std::size_t best = 0;
-    const Parsed* chosen = nullptr;
-    const std::vector<bool> starts = Boundaries(rest);
-    for (std::size_t from = 0;;) {
-      std::tie(best, chosen) = firstMatch(rest.substr(from), parsed);
-      best += from;
-      if (chosen == nullptr || counts(*chosen, best - 1)) break;
-      const Parsed* other = nullptr;
-      for (const Parsed& p : parsed) {
-        const auto earliest = std::find_if(parsed.begin(), parsed.end(),
-                                           [&](const Parsed& q) { return q.keyword == p.keyword; });
-        if (other == nullptr && &*earliest == &p && !p.keyword.empty() &&
-            best - 1 + p.keyword.size() < rest.size() + 1 &&
-            rest.compare(best - 1, p.keyword.size(), p.keyword) == 0 &&
-            starts[best - 1 + p.keyword.size()] && counts(p, best - 1)) {
-          other = &p;
+    // The line that wins a pass over `text` and its 1-based position.
+    // The first keyword, at the start of what is left, is an institution's
+    // term glued to the institution's name the pass before made: it wins.
+    const auto takesName = [&](const Parsed& p, std::size_t at) {
+      return at == 0 && afterInstitution && p.kind == 1 &&
+             p.term.find_first_of("*%") != std::string::npos && DivisionLevel(p.term) == 0;
+    };
+    const auto choose = [&](const std::string& text, bool carrying) {
+      std::size_t at = 0;
+      const Parsed* line = nullptr;
+      const std::vector<bool> starts = Boundaries(text);
+      for (std::size_t from = 0;;) {
+        std::tie(at, line) = firstMatch(text.substr(from), parsed);
+        at += from;
+        if (line == nullptr || takesName(*line, at - 1) || counts(*line, at - 1, text, carrying)) {
+          break;
         }
+        const Parsed* other = nullptr;
+        for (const Parsed& p : parsed) {
+          const auto earliest = std::find_if(parsed.begin(), parsed.end(), [&](const Parsed& q) {
+            return q.keyword == p.keyword;
+          });
+          if (other == nullptr && &*earliest == &p && !p.keyword.empty() &&
+              at - 1 + p.keyword.size() < text.size() + 1 &&
+              text.compare(at - 1, p.keyword.size(), p.keyword) == 0 &&
+              starts[at - 1 + p.keyword.size()] && counts(p, at - 1, text, carrying)) {
+            other = &p;
+          }
+        }
+        if (other != nullptr) {
+          line = other;
+          break;
+        }
+        from = at;  // 1-based: the byte after the keyword's first
+        while (!starts[from]) ++from;
       }
-      if (other != nullptr) {
-        chosen = other;
-        break;
+      return std::make_pair(at, line);
+    };
+    const auto [best, chosen] = choose(rest, carried.has_value());
+    if (chosen != nullptr) {
+      // What the next pass's scan goes by.
+      smallestDivision = std::max(smallestDivision, DivisionLevel(chosen->term));
+      // A division named again (南山区南山区) is no name's character.
+      if (DivisionLevel(chosen->term) > 0 && named.size() < 8) {
+        named.push_back(Trim(rest.substr(0, best - 1 + chosen->keyword.size())));
       }
-      from = best;  // best is 1-based: the byte after the keyword's first
-      while (!starts[from]) ++from;
+      const auto following = Characters(rest.substr(best - 1 + chosen->keyword.size()));
+      gluedToName = (chosen->kind == 3 || chosen->kind == 6) && !chosen->term.empty() &&
+                    chosen->term.find_first_of(" ,") == std::string::npos && !following.empty() &&
+                    !IsSeparatorChar(following.front().second);
     }
+    bool namesCity = false;   // the pass's keyword ends in 市 and it made a part
     std::vector<Part> parts;  // this pass's, in the order of the English
     const auto ownPart = [&](const std::string& text) {
       if (!Trim(text).empty()) parts.push_back({spell(Trim(text))});
@@ -474,15 +716,34 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       }
       const bool hasCarried = carried.has_value();
       const std::optional<Parsed> carriedLine = carried;
+      const bool followsName = afterInstitution && !hasCarried && own.empty();
       carried.reset();
       // With nothing in front (a designator of one word there was passed
       // over), a term stands alone.
       const bool bare = !hasCarried && BlankOnly(before);
       const auto named = [&](const std::string& designator) {
-        return bare ? designator : (hasCarried ? name : spell(before)) + " " + designator;
+        return bare ? designator : (hasCarried ? name : spell(Trim(before))) + " " + designator;
+      };
+      // A term standing with no name: a "%" takes the city named before.
+      std::string city;
+      if (cityFromEnd) {
+        city = english[english.size() - 1 - *cityFromEnd].text;
+        if (city.size() >= 5 && city.compare(city.size() - 5, 5, " City") == 0) {
+          city.resize(city.size() - 5);
+        }
+      }
+      const auto alone = [&](const std::string& designator) {
+        return designator.find('%') != std::string::npos && !city.empty()
+                   ? AroundName(designator, city)
+                   : WithoutName(designator);
+      };
+      // A kind-1 term with a placeholder takes the name there.
+      const auto namedAround = [&](const std::string& designator) {
+        return bare ? alone(designator)
+                    : AroundName(designator, hasCarried ? name : spell(Trim(before)));
       };
       const auto numbered = [&](const std::string& designator) {
-        return bare ? designator : designator + " " + spell(before);
+        return bare ? alone(designator) : designator + " " + spell(Trim(before));
       };
       const std::string after = rest.substr(best - 1 + chosen->keyword.size());
       const std::string& term = chosen->term;
@@ -506,41 +767,55 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           }
           const std::string single = before.substr(blanks);
           const auto lead = single.empty() ? 0 : static_cast<unsigned char>(single[0]);
-          if (!hasCarried && single.size() == 2 && Boundaries(single)[2] &&
-              !Boundaries(single)[1] && (lead < 0xA1 || lead > 0xA9)) {
-            const std::string& keyword = chosen->keyword;
-            const std::vector<bool> inside = Boundaries(keyword);
-            std::size_t joined = keyword.size();
-            std::string designator = term;
-            for (std::size_t at = 1; at < keyword.size() && joined == keyword.size(); ++at) {
-              if (!inside[at]) continue;
-              for (const Parsed& other : parsed) {
-                if (other.keyword == keyword.substr(at)) {
-                  if (other.kind == 1) {
-                    joined = at;
-                    designator = other.term;
-                  }
-                  break;  // the earliest line of that keyword decides
+          const std::string& keyword = chosen->keyword;
+          const std::vector<bool> inside = Boundaries(keyword);
+          std::size_t joined = keyword.size();
+          std::string designator = term;
+          for (std::size_t at = 1; at < keyword.size() && joined == keyword.size(); ++at) {
+            if (!inside[at]) continue;
+            for (const Parsed& other : parsed) {
+              if (other.keyword == keyword.substr(at)) {
+                if (other.kind == 1) {
+                  joined = at;
+                  designator = other.term;
                 }
+                break;  // the earliest line of that keyword decides
               }
             }
-            parts.push_back({spell(before + keyword.substr(0, joined)) + " " + designator, true});
+          }
+          // With nothing in front, a modifier of one character is the name (东街).
+          const bool namedByModifier = bare && joined < keyword.size() && inside[joined] &&
+                                       Characters(keyword.substr(0, joined)).size() == 1;
+          if (!hasCarried &&
+              (namedByModifier || (single.size() == 2 && Boundaries(single)[2] &&
+                                   !Boundaries(single)[1] && (lead < 0xA1 || lead > 0xA9)))) {
+            parts.push_back({spell((bare ? std::string() : before) + keyword.substr(0, joined)) +
+                                 " " + designator,
+                             true});
             break;
           }
-          parts.push_back({named(term), true});
+          [[fallthrough]];
+        }
+        case 1: {
+          std::string unitTerm;
+          if (const Parsed* institution =
+                  hasCarried && own.empty()
+                      ? longerDesignator(*carriedLine, chosen->keyword, &unitTerm)
+                      : nullptr) {
+            const std::string& full = carriedLine->term;
+            parts.push_back(
+                {AroundName(institution->term, full.substr(0, full.size() - unitTerm.size() - 1)),
+                 true});
+            break;
+          }
+          if (bare && followsName && term.find_first_of("*%") != std::string::npos) {
+            // The name part the pass before made goes into the term.
+            english.front().text = AroundName(term, english.front().text);
+            break;
+          }
+          parts.push_back({namedAround(term), true});
           break;
         }
-        case 1:
-          if (const Parsed* institution = hasCarried && own.empty()
-                                              ? longerDesignator(*carriedLine, chosen->keyword)
-                                              : nullptr) {
-            const std::string& unitTerm = carriedLine->term;
-            parts.push_back(
-                {unitTerm.substr(0, unitTerm.rfind(' ')) + " " + institution->term, true});
-            break;
-          }
-          parts.push_back({named(term), true});
-          break;
         case 8: {
           // The keyword's characters in front of its longest ending that has
           // a kind-1 or kind-7 line end the name.
@@ -566,10 +841,12 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           if (before.empty() && !after.empty() && static_cast<unsigned char>(after[0]) > 0x20 &&
               after[0] != ',' && after.compare(0, 2, "\xA1\xA1") != 0 &&
               after.compare(0, 2, "\xA3\xAC") != 0) {
-            const auto [nextAt, next] = firstMatch(leftAfter(after), parsed);
+            const auto [nextAt, next] = choose(leftAfter(after), true);
             if (next != nullptr && (next->kind == 1 || next->kind == 7) &&
-                (afterNumber ||
-                 (nextAt == 1 && (next->kind == 7 ||
+                ((afterNumber && (next->term.find_first_of("*%") == std::string::npos ||
+                                  (!chosen->term.empty() &&
+                                   chosen->term.find_first_of(" ,") == std::string::npos))) ||
+                 (nextAt == 1 && ((next->kind == 7 && DivisionLevel(chosen->term) == 0) ||
                                   (!chosen->term.empty() &&
                                    chosen->term.find_first_of(" ,") == std::string::npos) ||
                                   longerDesignator(*chosen, next->keyword) != nullptr)))) {
@@ -610,9 +887,30 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           break;
       }
       if (chosen->kind == 4 || chosen->kind == 9) afterNumber = true;
+      // An institution: a kind-1 term with a placeholder, or a name whose
+      // keyword ends in the keyword of one.
+      const auto institution = [&](const Parsed& p) {
+        return p.kind == 1 && p.term.find_first_of("*%") != std::string::npos;
+      };
+      bool endsInInstitution = false;
+      if (chosen->kind == 3) {
+        const auto chars = Characters(chosen->keyword);
+        for (std::size_t k = 1; k < chars.size() && !endsInInstitution; ++k) {
+          const Parsed* ending = lineOf(chosen->keyword.substr(chars[k].first));
+          endsInInstitution = ending != nullptr && institution(*ending);
+        }
+      }
+      afterInstitution = (institution(*chosen) || endsInInstitution) && !carried.has_value() &&
+                         !term.empty() && term.find(',') == std::string::npos && !after.empty() &&
+                         static_cast<unsigned char>(after[0]) > 0x20;
+      const std::string& keyword = chosen->keyword;
+      namesCity = !parts.empty() && keyword.size() >= 2 &&
+                  keyword.compare(keyword.size() - 2, 2, "\xCA\xD0") == 0;
       rest = leftAfter(after);
     }
     english.insert(english.begin(), parts.begin(), parts.end());
+    // Its first part in the English, counted from the end, which stays put.
+    if (namesCity) cityFromEnd = english.size() - 1;
   }
   if (postcode) {
     // After the term part of the earliest pass that made one (the last such

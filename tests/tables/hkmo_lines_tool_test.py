@@ -5,8 +5,10 @@ gives, both scripts, and the Portuguese as GBK holds it.
 Usage: hkmo_lines_tool_test.py PATH_TO_data/tools
 """
 
+import bz2
 import os
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -107,6 +109,58 @@ class KeyedAloneOrBehindTheRegion(unittest.TestCase):
                          "Sha Tin Centre Street,New Territories,Hong Kong")
 
 
+class OrdinaryWords(unittest.TestCase):
+    def test_a_street_of_two_ordinary_characters_stands_only_behind_region_and_area(self):
+        # 天秀 and 安麗 could name a mainland street that no list here holds:
+        # both characters are common in the division names. 砵蘭 is a
+        # transliteration: 砵 names no mainland place.
+        streets = rows("chinese english district source mainland",
+                       "天秀路|Tin Sau Road|Sha Tin|list|",
+                       "安麗街|On Lai Street|Sha Tin|list|",
+                       "砵蘭街|Portland Street|Sha Tin|list|")
+        divisions = ["天河区", "秀峰区", "安宁区", "丽江市"] * hkmo_lines.COMMON_IN_NAMES
+        entries, _ = keywords.parse(HAND, include=False)
+        lines, _ = hkmo_lines.make_lines(entries, AREAS, streets, PLACES, MACAO,
+                                         dict(TWINS, 麗="丽", 蘭="兰"),
+                                         hkmo_lines.Mainland(MAINLAND, divisions))
+        for held in ("天秀路", "安丽街", "安麗街"):
+            self.assertNotIn(held, lines, held)
+        self.assertEqual(lines["香港新界天秀路"], "Tin Sau Road,New Territories,Hong Kong")
+        self.assertEqual(lines["香港新界沙田安丽街"], "On Lai Street,Sha Tin,New Territories,Hong Kong")
+        self.assertEqual(lines["砵兰街"], "Portland Street")
+
+    def test_a_character_fewer_division_names_hold_is_no_ordinary_one(self):
+        divisions = ["天河区", "秀峰区"] * (hkmo_lines.COMMON_IN_NAMES - 1) + ["天台县"]
+        mainland = hkmo_lines.Mainland(MAINLAND, divisions)
+        self.assertTrue(mainland.could_name("天天"))
+        self.assertFalse(mainland.could_name("天秀"))
+        self.assertFalse(mainland.could_name("天"))
+
+
+class Localities(unittest.TestCase):
+    def test_a_locality_stands_behind_its_region_and_its_area_only(self):
+        areas = AREAS + rows("chinese english kind district area",
+                             "屯門|Tuen Mun|area|Tuen Mun|",
+                             "元朗|Yuen Long|area|Yuen Long|",
+                             "藍地|Lam Tei|locality|Tuen Mun|屯門")
+        entries, _ = keywords.parse(HAND, include=False)
+        lines, _ = hkmo_lines.make_lines(entries, areas, STREETS, PLACES, MACAO,
+                                         dict(TWINS, 藍="蓝"), hkmo_lines.Mainland(MAINLAND))
+        # 蓝地 names mainland villages too: never alone.
+        self.assertNotIn("蓝地", lines)
+        self.assertEqual(lines["屯门蓝地"], "Lam Tei,Tuen Mun")
+        self.assertEqual(lines["香港新界蓝地"], "Lam Tei,New Territories,Hong Kong")
+        self.assertNotIn("元朗蓝地", lines)
+
+    def test_a_locality_in_an_area_of_another_district_is_refused(self):
+        areas = AREAS + rows("chinese english kind district area",
+                             "藍地|Lam Tei|locality|Tuen Mun|沙田")
+        entries, _ = keywords.parse(HAND, include=False)
+        with self.assertRaises(SystemExit):
+            hkmo_lines.make_lines(entries, areas, STREETS, PLACES, MACAO, TWINS,
+                                  hkmo_lines.Mainland(MAINLAND))
+
+
 class HandWrittenLines(unittest.TestCase):
     def test_a_hong_kong_line_is_no_mainland_name(self):
         # 漆咸道 Chatham Road is Hong Kong's: its English begins the source's.
@@ -155,6 +209,24 @@ class Macao(unittest.TestCase):
         self.assertEqual(self.lines["路氹城"], "Cotai")
         self.assertEqual(self.lines["路氹"], "Cotai")
 
+    def test_a_quarter_stands_behind_the_territory_and_an_area_and_no_street_behind_it(self):
+        macao = MACAO + rows("chinese portuguese kind note",
+                             "望廈|Mong-Há|quarter|",
+                             "北安|Pac On|quarter|Taipa",
+                             "北京街|Rua de Pequim|street|")
+        entries, _ = keywords.parse(HAND, include=False)
+        lines, _ = hkmo_lines.make_lines(entries, AREAS, STREETS, PLACES, macao,
+                                         dict(TWINS, 廈="厦"),
+                                         hkmo_lines.Mainland(MAINLAND + ["北京路"]))
+        # 望厦街道 is a mainland subdistrict's name: no line of its own.
+        self.assertNotIn("望厦", lines)
+        self.assertEqual(lines["澳门望厦"], "Mong-Ha,Macao")
+        self.assertEqual(lines["澳門氹仔北安"], "Pac On,Taipa,Macao")
+        # A street the mainland shares stands behind the areas, not the
+        # quarters.
+        self.assertEqual(lines["氹仔北京街"], "Rua de Pequim,Taipa")
+        self.assertNotIn("望厦北京街", lines)
+
     def test_a_mainland_line_that_runs_from_the_region_into_a_name(self):
         # 澳门路 (a street of the mainland) would cut 澳门路氹连贯公路.
         entries, _ = keywords.parse(HAND + "3 澳门路 Aomen Road\n", include=False)
@@ -164,6 +236,40 @@ class Macao(unittest.TestCase):
                                          hkmo_lines.Mainland(MAINLAND))
         self.assertEqual(lines["路氹连贯公路"], "Estrada do Istmo")
         self.assertEqual(lines["澳门路氹连贯公路"], "Estrada do Istmo,Macao")
+
+
+class Order(unittest.TestCase):
+    def test_a_keyword_stands_below_every_longer_one_it_begins_and_else_by_its_end(self):
+        keywords = ["红磡育才道", "香港育才道", "红磡", "红磡道", "香港", "弥敦道", "香港九龙育才道"]
+        order = hkmo_lines.ordered(set(keywords))
+        self.assertEqual(sorted(order), sorted(keywords))
+        for keyword in keywords:
+            for longer in keywords:
+                if longer != keyword and longer.startswith(keyword):
+                    self.assertLess(order.index(longer), order.index(keyword), (longer, keyword))
+        # One name behind its regions and areas: a run of lines.
+        runs = [order.index(k) for k in ("红磡育才道", "香港育才道", "香港九龙育才道")]
+        self.assertEqual(max(runs) - min(runs), 2)
+
+
+class Simplified(unittest.TestCase):
+    def test_of_several_simplified_forms_the_one_gb2312_holds(self):
+        # 蘭 lists 兰 and an extension-C form: 兰 is the one typed (砵兰街).
+        # 乾 lists 干 and 乾 itself: one form left. 瀋 lists two that GB2312
+        # holds in this made-up line: it keeps its own.
+        text = ("U+862D\tkSimplifiedVariant\tU+5170 U+2C795\n"
+                "U+4E7E\tkSimplifiedVariant\tU+4E7E U+5E72\n"
+                "U+700B\tkSimplifiedVariant\tU+6C88 U+6E16\n"
+                "U+9F8D\tkSimplifiedVariant\tU+9F99\n")
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "variants.txt.bz2"
+            with bz2.open(path, "wt", encoding="utf-8") as out:
+                out.write(text)
+            twins = hkmo_lines.read_simplified(path)
+        self.assertEqual(twins["蘭"], "兰")
+        self.assertEqual(twins["乾"], "干")
+        self.assertNotIn("瀋", twins)
+        self.assertEqual(hkmo_lines.simplify("砵蘭街龍", twins), "砵兰街龙")
 
 
 class OwnWord(unittest.TestCase):

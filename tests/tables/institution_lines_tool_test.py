@@ -16,7 +16,8 @@ from addrtables.pinyin import Speller  # noqa: E402
 
 READINGS = {"大": ["da"], "学": ["xue"], "院": ["yuan"], "火": ["huo"], "车": ["che"],
             "站": ["zhan"], "商": ["shang"], "城": ["cheng"], "外": ["wai"], "国": ["guo"],
-            "语": ["yu"], "医": ["yi"], "东": ["dong"], "华": ["hua"]}
+            "语": ["yu"], "医": ["yi"], "东": ["dong"], "华": ["hua"], "颐": ["yi"],
+            "和": ["he"], "园": ["yuan"]}
 DESIGNATORS = {"路": "Road", "街": "Street", "大道": "Avenue", "大街": "Street", "巷": "Lane",
                "道": "Road", "南路": "South Road", "一路": "1st Road"}
 
@@ -31,7 +32,8 @@ ROWS = [
         "kind=government; also=X Provincial People's Government"),
     row("附属第N医院", "ORD Affiliated Hospital", "The ORD Affiliated Hospital of X",
         "kind=health; also=ORD Affiliated Hospital of X"),
-    row("大使馆", "Embassy", "Embassy of X", "kind=government"),
+    row("附属医院", "Affiliated Hospital", "X Affiliated Hospital", "kind=health"),
+    row("大使馆", "Embassy", "Embassy of X", "kind=government; X a country in English"),
     row("第N中学", "No. N Middle School", "X No. N Middle School", "kind=education"),
     row("N中", "No. N Middle School", "X No. N Middle School", "kind=education"),
     row("商城", "Mall", "X Mall", "kind=commerce; also=X Shangcheng; eval=X Shangcheng|X Mall"),
@@ -41,6 +43,8 @@ ROWS = [
     row("公园", "Park", "X Park", "kind=landmark"),
     row("火车站", "Railway Station", "X Railway Station", "kind=transport"),
     row("城市学院", "City College", "X City College", "kind=education"),
+    row("公安局", "Public Security Bureau", "X Public Security Bureau", "kind=government"),
+    row("儿童医院", "Children's Hospital", "X Children's Hospital", "kind=health"),
     row("华东", "East China", "East China Y", "kind=prefix"),
     row("中国", "China", "China Y", "kind=prefix; also=Y of China"),
 ]
@@ -55,18 +59,21 @@ def terms():
 class ChoosesTheGenericTerms(unittest.TestCase):
     def test_the_english_puts_the_name_in_front(self):
         lines, left_out = terms()
-        self.assertEqual(lines["大学"][0], "University")
-        # From the forms the note accepts, where the pattern wraps the name.
-        self.assertEqual(lines["省人民政府"][0], "Provincial People's Government")
-        # A numbered term wrapping the name is a part of its own.
-        self.assertEqual(lines["附属第一医院"][0], "First Affiliated Hospital")
+        self.assertEqual(lines["大学"][0], "* University")
+        # Where the pattern wraps the name, "*" marks its place.
+        self.assertEqual(lines["省人民政府"][0], "People's Government of * Province")
+        self.assertEqual(lines["附属第一医院"][0], "The First Affiliated Hospital of *")
+        # "*" in front as well: the name may be the part an institution's
+        # line made before it (青海大学附属医院).
+        self.assertEqual(lines["附属医院"][0], "* Affiliated Hospital")
+        # A country's English, which no spelling gives.
         self.assertIn("大使馆", left_out)
 
     def test_a_number_is_written_in_numerals_and_digits(self):
         lines, left_out = terms()
-        self.assertEqual(lines["第二中学"], ("No. 2 Middle School", "number"))
-        self.assertEqual(lines["第12中学"], ("No. 12 Middle School", "number"))
-        self.assertEqual(lines["第二十中学"], ("No. 20 Middle School", "number"))
+        self.assertEqual(lines["第二中学"], ("* No. 2 Middle School", "number"))
+        self.assertEqual(lines["第12中学"], ("* No. 12 Middle School", "number"))
+        self.assertEqual(lines["第二十中学"], ("* No. 20 Middle School", "number"))
         self.assertIn("N中", left_out)
 
     def test_pinyin_where_the_english_is_not_the_institutions_own(self):
@@ -78,7 +85,24 @@ class ChoosesTheGenericTerms(unittest.TestCase):
         lines, _ = terms()
         self.assertNotIn("寺", lines)
         self.assertNotIn("公园", lines)
-        self.assertEqual(lines["火车站"], ("Railway Station", "numbered streets"))
+        self.assertEqual(lines["火车站"], ("* Railway Station", "numbered streets"))
+
+
+class JoinsADivisionsDesignatorToATerm(unittest.TestCase):
+    def test_the_designator_is_an_adjective_where_the_institutions_use_one(self):
+        lines, _ = terms()
+        joined = dict(institution_lines.division_terms(
+            [(keyword, term, what) for keyword, (term, what) in lines.items()], ROWS))
+        self.assertEqual(joined["市公安局"], "* Municipal Public Security Bureau")
+        self.assertEqual(joined["区公安局"], "* District Public Security Bureau")
+        # A city's hospital names the city alone: Shenzhen Children's Hospital.
+        self.assertEqual(joined["市儿童医院"], "* Children's Hospital")
+        self.assertEqual(joined["县儿童医院"], "* County Children's Hospital")
+        # Not a university (城市学院 ends a city's name), a numbered term, or
+        # a term that holds a designator already.
+        self.assertNotIn("市大学", joined)
+        self.assertNotIn("市第二中学", joined)
+        self.assertNotIn("省省人民政府", joined)
 
 
 class NamesStreetsAfterATerm(unittest.TestCase):
@@ -119,23 +143,30 @@ class NamesStreetsAfterATerm(unittest.TestCase):
 class WritesTheNamesOfTheirOwn(unittest.TestCase):
     def setUp(self):
         folder = Path(tempfile.mkdtemp())
-        self.saved = (files.GENERIC_TERMS, files.NAMED_KNOWN, files.OFFICIAL_ENGLISH)
+        self.saved = (files.GENERIC_TERMS, files.NAMED_KNOWN, files.OFFICIAL_ENGLISH,
+                      files.HOTEL_BRANDS)
         files.GENERIC_TERMS = folder / "generic_terms.tsv"
         files.NAMED_KNOWN = folder / "named_known.tsv"
         files.OFFICIAL_ENGLISH = folder / "official_english_known.tsv"
+        files.HOTEL_BRANDS = folder / "hotel_brands.tsv"
+        files.HOTEL_BRANDS.write_text(
+            "chinese\tenglish\tnote\n香格里拉\tShangri-La X\t\n喜来登\tSheraton X Hotel\t\n",
+            encoding="utf-8")
         header = "chinese\tenglish\tpattern\tnote\n"
         files.GENERIC_TERMS.write_text(header + "".join(
             "\t".join(r.values()) + "\n" for r in ROWS), encoding="utf-8")
         files.NAMED_KNOWN.write_text(
             "chinese\tenglish\tkind\tin_keywords\n外滩\tThe Bund\tlandmark\tno\n"
-            "华西医院\tWest China Hospital\thospital\tno\n", encoding="utf-8")
+            "华西医院\tWest China Hospital\thospital\tno\n"
+            "颐和园\tSummer Palace\tlandmark\tno\n", encoding="utf-8")
         files.OFFICIAL_ENGLISH.write_text(
             "chinese\tenglish\tin_keywords\n北京大学\tPeking University\tno\n"
             "大学\tThe University\tno\n某大学（深圳）\tA University, Shenzhen\tno\n",
             encoding="utf-8")
 
     def tearDown(self):
-        files.GENERIC_TERMS, files.NAMED_KNOWN, files.OFFICIAL_ENGLISH = self.saved
+        (files.GENERIC_TERMS, files.NAMED_KNOWN, files.OFFICIAL_ENGLISH,
+         files.HOTEL_BRANDS) = self.saved
 
     def test_whole_names_and_what_they_leave_to_the_terms(self):
         names, lines = institution_lines.generate(
@@ -144,9 +175,16 @@ class WritesTheNamesOfTheirOwn(unittest.TestCase):
         self.assertIn("3  北京大学  Peking University\n", names)
         self.assertIn("3  华西医院  West China Hospital\n", names)
         self.assertNotIn("外滩", names)  # inside a division's name
+        # The streets named after a landmark, which its line would cut.
+        self.assertIn("3  颐和园路  Yiheyuan Road\n", names)
+        self.assertIn("3  颐和园东路  Yiheyuan East Road\n", names)
+        self.assertNotIn("华西医院路", names)  # a hospital names no streets
         self.assertNotIn("The University", names)  # a generic term
         self.assertNotIn("某大学", names)  # a comma would divide it
-        self.assertIn("1  大学  University\n", lines)
+        self.assertIn("1  大学  * University\n", lines)
+        # A brand's hotels and resorts, the city at its placeholder.
+        self.assertIn("1  香格里拉大酒店  Shangri-La %\n", lines)
+        self.assertIn("1  喜来登度假酒店  Sheraton % Resort\n", lines)
         self.assertNotIn("  商城  ", lines)  # inside a county's name
         self.assertNotIn("城市学院", lines)
         self.assertIn("3  华东大学  East China University\n", names)

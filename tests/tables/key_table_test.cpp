@@ -102,7 +102,7 @@ constexpr Case kTellingCases[] = {
     {"北京市海淀区牡丹园北里1号楼305", "305,Building 1,Mudanyuan Beili,Haidian District,Beijing"},
     // A direction and 区 after a compound are a part of it, not a district.
     {"北京市朝阳区望京花园东区3号楼",
-     "Building 3,Wangjing Huayuan East Area,Chaoyang District,Beijing"},
+     "Building 3,Wangjing Huayuan Dongqu,Chaoyang District,Beijing"},
     {"南京市鼓楼区四牌楼2号", "No. 2,Sipailou,Gulou District,Nanjing City"},
     // A direction after 大道 ends the name, unless a section follows.
     {"广州市海珠区江南大道中", "Jiangnan Middle Avenue,Haizhu District,Guangzhou City"},
@@ -193,9 +193,24 @@ constexpr Case kNumbersAndTheirDesignators[] = {
      "Group 3,Mingyue Village,Ganxi Town,Pujiang County,Chengdu City"},
     {"成都市蒲江县甘溪镇明月村十一组",
      "Group 11,Mingyue Village,Ganxi Town,Pujiang County,Chengdu City"},
+    // A villagers' group typed in full, with 第 or without, is a group too.
+    {"河南省周口市郸城县城郊乡后屯村第三村民小组",
+     "Group 3,Houtun Village,Chengjiao Township,Dancheng County,Zhoukou City,Henan Province"},
+    {"河南省周口市郸城县城郊乡后屯村第二十三组8号",
+     "No. 8,Group 23,Houtun Village,Chengjiao Township,Dancheng County,Zhoukou City,Henan "
+     "Province"},
+    {"河南省周口市郸城县城郊乡后屯村王庄村民小组",
+     "Wangzhuang Villagers' Group,Houtun Village,Chengjiao Township,Dancheng County,Zhoukou "
+     "City,Henan Province"},
     {"重庆市渝北区两路组团", "Zutuan,Liang Road,Yubei District,Chongqing"},
     {"上海市闵行区莘庄镇某某花园二期3号楼",
      "Building 3,Phase 2,Moumou Huayuan,Xinzhuang Town,Minhang District,Shanghai"},
+    // Floors below ground, and 层 in a word of a name (高层, 夹层).
+    {"北京市朝阳区某商场负一层", "Floor B1,Mou Shopping Mall,Chaoyang District,Beijing"},
+    {"北京市朝阳区某商场地下2层A05", "A05,Floor B2,Mou Shopping Mall,Chaoyang District,Beijing"},
+    {"北京市朝阳区某大厦夹层", "Jiaceng,Mou Building,Chaoyang District,Beijing"},
+    {"重庆市渝北区金开大道1号金开商业中心高层住宅3栋",
+     "Building 3,Gaocengzhuzhai,Jinkaishangye Center,No. 1,Jinkai Avenue,Yubei District,Chongqing"},
 };
 
 TEST(ShippedKeyTable, TakesTheNumberInFrontOfADesignator) {
@@ -264,9 +279,35 @@ constexpr Case kInstitutions[] = {
      "Inner Mongolia University of Science and Technology,No. 7,A'erding Street,Kundulun "
      "District,Baotou City,Inner Mongolia Autonomous Region"},
     // A term whose English differs from one institution to the next stays
-    // in pinyin.
+    // in pinyin; the universities listed have their own.
     {"重庆沙坪坝区壮志路33号四川外国语大学",
-     "Sichuan Waiguoyudaxue,No. 33,Zhuangzhi Road,Shapingba District,Chongqing"},
+     "Sichuan International Studies University,No. 33,Zhuangzhi Road,Shapingba "
+     "District,Chongqing"},
+    // A term whose English wraps the name, and one that takes the name of
+    // the university in front of it.
+    {"重庆市渝中区友谊路1号重庆医科大学附属第一医院",
+     "The First Affiliated Hospital of Chongqing Medical University,No. 1,Youyi Road,Yuzhong "
+     "District,Chongqing"},
+    {"西宁市城西区同仁路29号青海大学附属医院",
+     "Qinghai University Affiliated Hospital,No. 29,Tongren Road,Chengxi District,Xining City"},
+    {"宁夏银川市金凤区正源北街301号宁夏回族自治区人民医院",
+     "People's Hospital of Ningxia Hui Autonomous Region,No. 301,Zhengyuan North "
+     "Street,Jinfeng District,Yinchuan City,Ningxia"},
+    {"广州市越秀区中山二路58号中山大学附属第一医院",
+     "The First Affiliated Hospital of Sun Yat-sen University,No. 58,Zhongshan 2nd "
+     "Road,Yuexiu District,Guangzhou City"},
+    // A hospital with a name of its own affiliated to a university; an
+    // institution's term of one word glued to an institution; a city's
+    // bureau.
+    {"上海市静安区乌鲁木齐中路12号复旦大学附属华山医院",
+     "Huashan Hospital,Fudan University,No. 12,Urumqi Middle Road,Jing'an District,Shanghai"},
+    {"北京大学医院", "Peking University Hospital"},
+    {"武汉市公安局", "Wuhan Municipal Public Security Bureau"},
+    // A brand's hotel, the city in front or named before.
+    {"海南省海口市龙华区滨海大道105号海口索菲特大酒店",
+     "Sofitel Haikou,No. 105,Binhai Avenue,Longhua District,Haikou City,Hainan Province"},
+    {"内蒙古呼和浩特市回民区锡林郭勒南路5号香格里拉大酒店",
+     "Shangri-La Hohhot,No. 5,Xilinguole South Road,Huimin District,Hohhot City,Inner Mongolia"},
     // Streets named after a term.
     {"北京市海淀区学院路", "Xueyuan Road,Haidian District,Beijing"},
     {"北京市朝阳区工人体育场南路8号",
@@ -353,6 +394,29 @@ TEST(ShippedKeyTable, BeginsABuildingsNameWithThePlaceItIsNamedAfter) {
 
 TEST(ShippedKeyTable, JoinsADirectionOrNumberToAOneCharacterName) {
   ExpectConverts(kOneCharacterNames);
+}
+
+// A street designator inside a road's name stays in it (中街路, 厚街路), a
+// ring named after a name is its outer or inner ring, and a quarter typed
+// before a street is a part of its own.
+constexpr Case kDesignatorsInsideNames[] = {
+    {"辽宁省沈阳市沈河区中街路", "Zhongjie Road,Shenhe District,Shenyang City,Liaoning Province"},
+    {"广东省东莞市厚街镇厚街路12号",
+     "No. 12,Houjie Road,Houjie Town,Dongguan City,Guangdong Province"},
+    {"北京市海淀区清河中街68号", "No. 68,Qinghe Middle Street,Haidian District,Beijing"},
+    {"天津市南开区鞍山西道", "Anshan West Road,Nankai District,Tianjin"},
+    {"台湾省高雄市前镇区中山二路", "Zhongshan 2nd Road,Qianzhen District,Kaohsiung City,Taiwan"},
+    {"河南省郑州市郑东新区商务外环路20号",
+     "No. 20,Shangwu Outer Ring Road,Zhengdong New Area,Zhengzhou City,Henan Province"},
+    {"广州市天河区珠江新城花城大道",
+     "Huacheng Avenue,Zhujiangxincheng,Tianhe District,Guangzhou City"},
+    {"上海市黄浦区外滩中山东一路", "Zhongshan East 1st Road,Waitan,Huangpu District,Shanghai"},
+    {"上海市浦东新区张杨路500号时代广场酒店式公寓1202",
+     "1202,Serviced Apartments,Shidai Plaza,No. 500,Zhangyang Road,Pudong New Area,Shanghai"},
+};
+
+TEST(ShippedKeyTable, KeepsADesignatorCharacterInsideAName) {
+  ExpectConverts(kDesignatorsInsideNames);
 }
 
 // Hong Kong and Macao use their own English (or Portuguese), and add no

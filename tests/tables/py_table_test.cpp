@@ -147,12 +147,13 @@ TEST(ShippedPyTableSpelling, TellingNamesAndForms) {
   const std::vector<Case> cases = {
       {"大连", "Dalian"},  // da, never swallowed by dai
       {"和平", "Heping"},  // no literary huo beside he
-      {"重", "(zhong chong)"},
-      {"行", "(xing hang)"},
-      {"长沙", "Changsha"},  // the reading names take
-      {"成都", "Chengdu"},   // not the adverb dou
-      {"地区", "Diqu"},      // not the suffix de
-      {"塘厦", "Tangxia"},   // xia as in names; 大厦 and 商厦 are keywords
+      {"重", "(Zhong Chong)"},
+      {"行", "(Xing Hang)"},
+      {"重崖镇", "(Zhongyazhen Chongyazhen)"},  // the word to choose, never "(zhong chong)ya"
+      {"长沙", "Changsha"},                     // the reading names take
+      {"成都", "Chengdu"},                      // not the adverb dou
+      {"地区", "Diqu"},                         // not the suffix de
+      {"塘厦", "Tangxia"},                      // xia as in names; 大厦 and 商厦 are keywords
       {"朝阳", "Chaoyang"},
       {"库尔勒", "Ku'erle"},
       {"绿", "Lü"},

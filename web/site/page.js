@@ -18,7 +18,7 @@
       ready: '可以转换了。',
       loadFailed: '页面没有载入完整，无法转换：',
       resultLabel: '英文地址：',
-      readingsNote: '括号里是同一个字的几种读音，工具无法确定地名用的是哪一个，请保留正确的一个，例如把 (zhong chong) 改成 zhong。',
+      readingsNote: '括号里是按同一个字的几种读音拼出的写法，工具无法确定地名用的是哪一个，请保留正确的一个，例如把 (Zhongya Chongya) 改成 Chongya。',
       copy: '复制英文地址',
       copied: '已复制。',
       copyFailed: '无法复制，请手动选中后复制。',
@@ -80,7 +80,7 @@
       ready: 'Ready to convert.',
       loadFailed: 'The page did not load completely and cannot convert: ',
       resultLabel: 'English address:',
-      readingsNote: 'The parentheses hold the readings of one character; the tool cannot tell which one the name uses. Keep the right one, e.g. change (zhong chong) to zhong.',
+      readingsNote: 'The parentheses hold a name spelled with each reading of one of its characters; the tool cannot tell which one the name uses. Keep the right one, e.g. change (Zhongya Chongya) to Chongya.',
       copy: 'Copy the English address',
       copied: 'Copied.',
       copyFailed: 'Could not copy; select the text and copy it by hand.',
@@ -296,9 +296,10 @@
     showReadingsNote();
   }
 
-  // Several readings of one character stand in parentheses, e.g. "(zhong chong)".
+  // A word spelled with each reading of a character stands in parentheses,
+  // e.g. "(Zhong'an Chong'an)".
   function showReadingsNote() {
-    $('readings-note').hidden = !/\([a-zü]+(?: [a-zü]+)+\)/i.test($('result').value);
+    $('readings-note').hidden = !/\([a-zü']+(?: [a-zü']+)+\)/i.test($('result').value);
   }
 
   // The clipboard interface needs a secure page (https or this machine);

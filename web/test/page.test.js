@@ -83,7 +83,7 @@ test('the page in Chromium', async (t) => {
   await t.test('the parentheses note shows only with a result that has several readings', async () => {
     const page = await openPage();
     const results = [];
-    for (const address of ['重庆市', '杭州市行知路']) {
+    for (const address of ['重庆市', '杭州市行知路', '重安路']) {
       await page.$eval('#address', (box, value) => { box.value = value; }, address);
       await page.click('#convert');
       await page.waitForFunction((expected) => document.getElementById('result').value === expected, {}, englishOf(address));
@@ -92,9 +92,9 @@ test('the page in Chromium', async (t) => {
         noteShown: await page.$eval('#readings-note', (note) => !note.hidden),
       });
     }
-    assert.deepEqual(results.map((r) => r.noteShown), [false, true], JSON.stringify(results));
+    assert.deepEqual(results.map((r) => r.noteShown), [false, true, true], JSON.stringify(results));
     for (const { result, noteShown } of results) {
-      assert.equal(noteShown, /\([a-zü]+(?: [a-zü]+)+\)/i.test(result), result);
+      assert.equal(noteShown, /\([a-zü']+(?: [a-zü']+)+\)/i.test(result), result);
     }
     await page.close();
   });

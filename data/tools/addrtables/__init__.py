@@ -9,4 +9,5 @@ pinyin       names spelled as the engine spells them with py.txt
 places       the list of China's administrative divisions
 py_table     py.txt from Unihan and the corrections
 place_lines  the generated place-name lines that keywords.txt pulls in
+quarter_lines  the generated lines of the quarters of a district
 """

@@ -22,13 +22,20 @@ DIVISIONS = PLACES / "divisions.tsv"
 VILLAGES = PLACES / "villages.tsv"
 GENERIC_TERMS = SOURCES / "institutions" / "generic_terms.tsv"
 NAMED_KNOWN = SOURCES / "institutions" / "named_known.tsv"
+HOTEL_BRANDS = SOURCES / "institutions" / "hotel_brands.tsv"
 OFFICIAL_ENGLISH = SOURCES / "universities" / "official_english_known.tsv"
+QUARTERS_KNOWN = SOURCES / "quarters" / "quarters_known.tsv"
 
 PLACES_WHOLE = GENERATED / "places_whole.txt"
 PLACES_BARE = GENERATED / "places_bare.txt"
 INSTITUTIONS_WHOLE = GENERATED / "institutions_whole.txt"
 INSTITUTION_TERMS = GENERATED / "institution_terms.txt"
 HONGKONG_MACAO = GENERATED / "hongkong_macao.txt"
+QUARTERS = GENERATED / "quarters.txt"
+QUARTERS_INNER = GENERATED / "quarters_inner.txt"
+# What quarters.txt is made after: a quarter never takes a keyword of these.
+GENERATED_BEFORE_QUARTERS = (PLACES_WHOLE, PLACES_BARE, INSTITUTIONS_WHOLE, INSTITUTION_TERMS,
+                             HONGKONG_MACAO)
 
 KEY_TABLE = TABLES / "key.txt"
 PY_TABLE = TABLES / "py.txt"

@@ -76,7 +76,9 @@ def read_tsv(path):
 
 def read_simplified(variants=files.UNIHAN_VARIANTS):
     """Traditional character -> its one simplified form (Unihan's
-    kSimplifiedVariant); a character with several keeps its own form."""
+    kSimplifiedVariant). Of several forms, the one GB2312 holds is the one
+    the mainland types (蘭 -> 兰 beside an extension-C form, 鑽 -> 钻, 開 ->
+    开); a character with several such forms keeps its own."""
     twins = {}
     with bz2.open(variants, "rt", encoding="utf-8") as source:
         for line in source:
@@ -86,9 +88,19 @@ def read_simplified(variants=files.UNIHAN_VARIANTS):
             character = chr(int(code[2:], 16))
             forms = {chr(int(v.split("<")[0][2:], 16)) for v in value.split()}
             forms.discard(character)
+            if len(forms) > 1:
+                forms = {form for form in forms if in_gb2312(form)}
             if len(forms) == 1:
                 twins[character] = forms.pop()
     return twins
+
+
+def in_gb2312(character):
+    try:
+        character.encode("gb2312")
+        return True
+    except UnicodeEncodeError:
+        return False
 
 
 def simplify(text, twins):
@@ -102,14 +114,33 @@ def portuguese(text):
     return "".join(c for c in decomposed if not unicodedata.combining(c))
 
 
-class Mainland:
-    """The names of the mainland that a keyword could fire inside."""
+# A character that this many mainland division names hold is an ordinary
+# character of Chinese names, not one that marks a Hong Kong name (咀, 埗,
+# 砵 or the syllables of a transliteration, 些利, 士丹利).
+COMMON_IN_NAMES = 5
 
-    def __init__(self, names):
+
+class Mainland:
+    """The names of the mainland that a keyword could fire inside, and the
+    characters common in its division names (COMMON: their names)."""
+
+    def __init__(self, names, common=()):
         self.text = "\n".join(names)
+        counts = {}
+        for name in common:
+            for character in set(name):
+                counts[character] = counts.get(character, 0) + 1
+        self.common = {c for c, count in counts.items() if count >= COMMON_IN_NAMES}
 
     def holds(self, name):
         return name in self.text
+
+    def could_name(self, word):
+        """Whether WORD, two ordinary characters, could be a mainland
+        street's own word (天秀 of 天秀路, 安丽 of 安丽街): most such pairs
+        name a street somewhere on the mainland, though no list here holds
+        it."""
+        return len(word) == 2 and all(c in self.common for c in word)
 
 
 def mainland_names(entries, own_english, generated=files.PLACES_WHOLE):
@@ -131,7 +162,7 @@ def mainland_names(entries, own_english, generated=files.PLACES_WHOLE):
         own_heads.update(" ".join(words[:end]) for end in range(2, len(words) + 1))
     names += [entry.keyword for entry in entries
               if not any(word in entry.term for word in OWN_TERMS)
-              and entry.term not in own_heads]
+              and entry.term.removeprefix("* ").removeprefix("% ") not in own_heads]
     return names
 
 
@@ -183,7 +214,8 @@ class Generator:
             # A direction at the end of the word may be the mainland's
             # direction street (美东街 in 集美东街 is 集美 East Street).
             words += [word[:-1] for word in words if word[-1:] in DIRECTIONS]
-            return any(len(word) < 2 or self.mainland.holds(word) for word in words)
+            return any(len(word) < 2 or self.mainland.holds(word) or self.mainland.could_name(word)
+                       for word in words)
         return False
 
     def name(self, traditional, english, chains, street=False, mainland=False):
@@ -247,7 +279,9 @@ def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS, py_table=fil
     mo_names = read_tsv(MO_NAMES)
     own_english = {row["english"] for row in areas + streets + hk_places}
     own_english |= {portuguese(mo_english(row)) for row in mo_names}
-    mainland = Mainland(mainland_names(entries, own_english))
+    divisions = [name for _, name, _ in places.read_divisions()]
+    divisions += [name for name, _ in places.read_villages()]
+    mainland = Mainland(mainland_names(entries, own_english), divisions)
     speller = pinyin.Speller(pinyin.read_pinyin(py_table), {})
     lines, counts = make_lines(entries, areas, streets, hk_places, mo_names,
                                read_simplified(variants), mainland, speller)
@@ -262,9 +296,26 @@ def generate(source=files.KEYWORDS, variants=files.UNIHAN_VARIANTS, py_table=fil
 
 
 def render(lines):
-    # Longer keywords above the shorter ones that begin them.
-    ordered = sorted(lines.items(), key=lambda item: (item[0][:1], -len(item[0]), item[0]))
-    return HEADER + "".join(f"3  {keyword}  {term}\n" for keyword, term in ordered)
+    return HEADER + "".join(f"3  {keyword}  {lines[keyword]}\n" for keyword in ordered(lines))
+
+
+def ordered(keywords):
+    """KEYWORDS in the order of the file: by the keyword read from its end,
+    so that one name behind its regions and areas stands in a run of lines
+    that differ only in front (gzip, and so the web page, then carries the
+    name's English about once instead of once a line), but each keyword
+    below every longer one that it begins (at the same start the earlier
+    line wins): a keyword that would stand above one is moved down to just
+    below the last of them."""
+    by_end = sorted(keywords, key=lambda keyword: keyword[::-1])
+    place = {keyword: index for index, keyword in enumerate(by_end)}
+    # Longest first, so that a keyword's longer ones have their places.
+    for keyword in sorted(by_end, key=len, reverse=True):
+        for end in range(1, len(keyword)):
+            shorter = keyword[:end]
+            if shorter in place:
+                place[shorter] = max(place[shorter], place[keyword])
+    return sorted(by_end, key=lambda keyword: (place[keyword], -len(keyword)))
 
 
 def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland, speller=None):
@@ -307,12 +358,13 @@ def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland, sp
 
     hand = {entry.keyword for entry in entries}
 
-    def behind_areas(district, regions, skip=None):
-        """REGIONS, and each area of DISTRICT alone and, where the region and
-        the area make a line of their own (香港新界沙田), behind both."""
+    def behind_areas(district, regions, skip=None, only=None):
+        """REGIONS, and each area of DISTRICT (or the area ONLY) alone and,
+        where the region and the area make a line of their own (香港新界沙田),
+        behind both."""
         chains = list(regions)
         for area, area_english in areas_of.get(district, []):
-            if area == skip:
+            if area == skip or only and area != only:
                 continue
             chains.append((area, [area_english]))
             chains += [(before + area, [area_english] + parts) for before, parts in regions
@@ -330,6 +382,21 @@ def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland, sp
             for before, parts in chains:
                 for form in generator.forms(before + row["chinese"]):
                     generator.add(form, [row["english"]] + parts)
+    # A locality (藍地, 兆康) is a place inside an area (the column `area`)
+    # that addresses name between the area and the street: keyed behind its
+    # region and its area only, never alone (its short name is a mainland
+    # one as often as not: 蓝地村, 石门镇), and no street is keyed behind it,
+    # which would cost more lines than addresses bring.
+    for row in areas:
+        if row["kind"] == "locality":
+            district = row["district"]
+            if row["area"] not in dict(areas_of.get(district, [])):
+                raise SystemExit(f"{HK_AREAS}: {row['chinese']}: {row['area']} is no area of "
+                                 f"{district}")
+            generator.name(row["chinese"], row["english"],
+                           behind_areas(district, hongkong_regions(REGION_OF_DISTRICT[district]),
+                                        only=row["area"]),
+                           mainland=True)
     for row in streets:
         # A street may run through several districts ("Kowloon City; Yau
         # Tsim Mong"), each with its region and areas.
@@ -361,9 +428,14 @@ def make_lines(entries, areas, streets, hk_places, mo_names, twins, mainland, sp
         names = [row["chinese"]]
         if also_name(row) and not also_name(row).isascii():
             names.append(also_name(row))
+        # A quarter (新橋, 望廈) is keyed behind the territory and an area
+        # only: its short name is a mainland name as often as not (望厦街道,
+        # 青洲镇), and streets are not keyed behind it, which would cost
+        # more lines than addresses bring.
         for name in names:
             generator.name(name, portuguese(mo_english(row)), chains,
-                           street=row["kind"] in ("street", "square"))
+                           street=row["kind"] in ("street", "square"),
+                           mainland=row["kind"] == "quarter")
 
     # A line that ends in a name (香港新界沙田, 荔枝角美孚) cuts a name keyed
     # alone that begins with it (沙田正街, 美孚新邨): that name gets a line

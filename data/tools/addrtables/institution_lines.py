@@ -19,8 +19,9 @@ files in the source format of keywords.txt:
   so those streets get lines of their own.
 
 Terms whose English wraps the name ("People's Government of X Province",
-"The ORD Affiliated Hospital of X") have no line of their own: no kind puts
-the name inside the term. See data/tools/README.md.
+"The ORD Affiliated Hospital of X") have a "*" where the name goes, which
+the engine fills with the name in front, or with the name the pass before
+made (重庆医科大学附属第一医院). See data/tools/README.md.
 """
 
 import csv
@@ -102,23 +103,31 @@ def numbered(chinese, english):
 
 
 def name_first(english, pattern, note):
-    """The term's English with the name in front: the pattern's, else the
-    first such form the note accepts (省人民政府: X Provincial People's
-    Government), else a numbered term less its "The" and "of X" (附属第N医院:
-    ORD Affiliated Hospital, a part of its own after the university's). None
-    where no form puts the name in front."""
+    """The term's English with the place of the name: the pattern's, with
+    the name in front ("X Normal University": Normal University) or, where
+    the pattern wraps it, at the placeholder "*" (People's Government of *
+    Province, The ORD Affiliated Hospital of *). None where the name in
+    the pattern is English that no spelling gives (Embassy of X: a
+    country)."""
     if pattern == f"X {english}":
         return english
-    for field in note.split(";"):
-        key, _, value = field.strip().partition("=")
-        if key in ("eval", "also"):
-            for form in value.split("|"):
-                form = form.strip()
-                if form.startswith("X ") and "X" not in form[2:].split():
-                    return form[2:]
-    if pattern.startswith("The ORD ") and pattern.endswith(" of X"):
-        return pattern[len("The "):-len(" of X")]
-    return None
+    words = pattern.split()
+    if "X" not in words or "country" in note:
+        return None
+    if pattern.startswith("X "):
+        return pattern[len("X "):]
+    return " ".join("*" if word == "X" else word for word in words)
+
+
+def placed_name(term):
+    """TERM with a placeholder in front where it puts the name in front:
+    the name may stand in a part of its own, made right before the term
+    (a university, a street), which the term then takes (青海大学附属医院
+    Qinghai University Affiliated Hospital, 解放路小学 Jiefang Road Primary
+    School)."""
+    if "*" not in term:
+        return f"* {term}"
+    return term
 
 
 def pinyin_kept(note):
@@ -144,7 +153,11 @@ def generic_terms(rows, speller=None):
         group = group_of(row["note"])
         if group not in GROUPS or chinese in PLACE_WORDS or chinese in SHORT_FORMS:
             continue
-        if speller and "N" not in chinese and (chinese in VARYING or pinyin_kept(row["note"])):
+        # A term kept in pinyin (Shangcheng) is a word of the name, which
+        # takes no part of a name before it.
+        kept_in_pinyin = (speller and "N" not in chinese
+                          and (chinese in VARYING or pinyin_kept(row["note"])))
+        if kept_in_pinyin:
             english = speller.spell(chinese) or english
             pattern = f"X {english}"
         if len(chinese) < 2:
@@ -152,6 +165,8 @@ def generic_terms(rows, speller=None):
             # line can tell (灵雨寺街 is Lingyusi Street).
             continue
         english = name_first(english, pattern, row["note"])
+        if english is not None and not kept_in_pinyin:
+            english = placed_name(english)
         if english is None:
             left_out.append((chinese, pattern))
             continue
@@ -168,6 +183,48 @@ def generic_terms(rows, speller=None):
     return lines, left_out
 
 
+# The English a division's designator takes in front of an institution's
+# term, by the term's group: a municipal government's bureau (武汉市公安局
+# Wuhan Municipal Public Security Bureau), a city's hospital or library with
+# none (深圳市儿童医院 Shenzhen Children's Hospital), a district's and a
+# county's always (朝阳区人民法院 Chaoyang District People's Court).
+DIVISION_ADJECTIVES = {
+    "government": {"市": "Municipal", "省": "Provincial", "区": "District", "县": "County"},
+    "health": {"市": "", "省": "Provincial", "区": "District", "县": "County"},
+    "culture": {"市": "", "省": "Provincial", "区": "District", "县": "County"},
+    "sport": {"市": "", "区": "District", "县": "County"},
+    "education": {"市": "", "区": "District", "县": "County"},
+}
+# Of education, only schools: 市 before 学院 is mostly the end of a city's
+# name (城市学院, 凤城市学院路).
+SCHOOL_ENDS = ("中学", "小学", "幼儿园")
+
+
+def division_terms(terms, rows):
+    """(keyword, term) of a division's designator and an institution's term
+    that puts the name in front (市 and 公安局: 市公安局 * Municipal Public
+    Security Bureau), which the engine joins to the name of the city,
+    district or county in front (LongerDesignatorLine, data/README.md).
+    Terms with a number and those written already (市人民政府) are left
+    out."""
+    groups = {row["chinese"]: group_of(row["note"]) for row in rows}
+    written = {keyword for keyword, _, _ in terms}
+    out = []
+    for keyword, term, what in terms:
+        group = groups.get(keyword)
+        adjectives = DIVISION_ADJECTIVES.get(group)
+        if what == "number" or not adjectives or not term.startswith("* "):
+            continue
+        if group == "education" and not keyword.endswith(SCHOOL_ENDS):
+            continue
+        for designator, adjective in adjectives.items():
+            if keyword.startswith(designator) or designator + keyword in written:
+                continue
+            english = f"* {adjective} {term[2:]}" if adjective else term
+            out.append((designator + keyword, english))
+    return out
+
+
 def street_lines(terms, speller, designators):
     """Streets named after a term (学院路 Xueyuan Road, 工人体育场南路
     Gongrentiyuchang South Road): pair lines, which key.txt gets as kind 8
@@ -181,6 +238,9 @@ def street_lines(terms, speller, designators):
         # 体育场路), not after 职业技术学院.
         if what not in ("term", "numbered streets") or len(keyword) > 3:
             continue
+        if keyword.endswith("校区"):
+            continue  # a campus names no streets
+
         endings = [street for street, _ in STREETS] + list(DIVISIONS)
         endings += [direction + street for direction, _ in DIRECTIONS for street, _ in DIRECTED]
         if what == "numbered streets":
@@ -195,6 +255,32 @@ def street_lines(terms, speller, designators):
             if joined:
                 out.append((street, f"{joined.lower().replace(chr(39), '')} "
                                     f"{designators[designator]}"))
+    return out
+
+
+# What ends the name of a brand's hotel, and the word a resort takes.
+HOTEL_ENDS = ("大酒店", "酒店", "饭店")
+RESORT_END = "度假酒店"
+
+
+def hotel_lines(rows):
+    """(keyword, term) of the hotels of a brand, kind 1: the brand and a
+    word for hotel, in the brand's own English with "%" where the city goes:
+    the name in front (海口索菲特大酒店 Sofitel Haikou, 深圳万豪酒店 Shenzhen
+    Marriott Hotel), else the city the address names; and its resorts
+    (三亚喜来登度假酒店 Sheraton Sanya Resort)."""
+    out = []
+    for row in rows:
+        brand, english = row["chinese"].strip(), row["english"].strip()
+        term = " ".join("%" if word == "X" else word for word in english.split())
+        out += [(brand + end, term) for end in HOTEL_ENDS]
+        if term.endswith(" Hotel"):
+            resort = term[:-len("Hotel")] + "Resort"
+        elif term.endswith("Hotel %"):
+            resort = term[:-len("Hotel %")] + "Resort %"
+        else:
+            resort = term + " Resort"
+        out.append((brand + RESORT_END, resort))
     return out
 
 
@@ -228,7 +314,9 @@ def prefixed_names(rows, terms):
         if any(not form.strip().endswith("Y") for form in forms):
             continue
         for keyword, term, what in terms:
-            if what == "term" and keyword.endswith(("大学", "学院")) and term[:1].isupper():
+            term = term[len("* "):] if term.startswith("* ") else term
+            if (what == "term" and keyword.endswith(("大学", "学院")) and term[:1].isupper()
+                    and "*" not in term):
                 out.append((row["chinese"] + keyword, f"{row['english']} {term}"))
     return out
 
@@ -250,6 +338,22 @@ def whole_names(places=()):
             if chinese and english and "," not in english and chinese not in inside:
                 out.setdefault(chinese, english)
     return sorted(out.items(), key=lambda item: (-len(item[0]), item[0]))
+
+
+def landmark_streets(names, speller):
+    """(keyword, term) of the streets named after a landmark with a name of
+    its own (颐和园路 Yiheyuan Road, 故宫东路 Gugong East Road), which the
+    landmark's line would otherwise cut (Lu,Summer Palace): its name
+    spelled, then the street's designator. NAMES: (keyword, term) of the
+    landmarks with short names (streets are not named after 故宫博物院)."""
+    out = []
+    endings = list(STREETS) + [(direction + "路", f"{english} Road")
+                               for direction, english in DIRECTIONS]
+    for keyword, _ in names:
+        spelled = speller.spell(keyword)
+        if spelled:
+            out += [(keyword + ending, f"{spelled} {english}") for ending, english in endings]
+    return out
 
 
 def ordered(lines):
@@ -285,11 +389,19 @@ def generate(speller, places=(), counties=(), designators=None):
              if not cuts_a_division(keyword, counties, designators or {})]
     generic = {keyword for keyword, _, _ in terms}
     names = [(keyword, term) for keyword, term in whole_names(places) if keyword not in generic]
+    landmarks = {row["chinese"].strip() for row in read_tsv(files.NAMED_KNOWN)
+                 if row["kind"].startswith("landmark")}
+    names += landmark_streets([(keyword, term) for keyword, term in names
+                               if keyword in landmarks and len(keyword) <= 4], speller)
     named = {keyword for keyword, _ in names}
     names += [(keyword, term) for keyword, term in prefixed_names(rows, terms)
               if keyword not in named and keyword not in generic]
     names.sort(key=lambda item: (-len(item[0]), item[0]))
     lines = [(keyword, term) for keyword, term, _ in terms]
+    lines += [(keyword, term) for keyword, term in division_terms(terms, rows)
+              if not cuts_a_division(keyword, counties, designators or {})]
+    lines += [(keyword, term) for keyword, term in hotel_lines(read_tsv(files.HOTEL_BRANDS))
+              if not cuts_a_division(keyword, counties, designators or {})]
     lines += street_lines(terms, speller, designators)
     lines = [(keyword, term) for keyword, term in lines
              if not any(keyword.startswith(name) for name, _ in names)]

@@ -24,13 +24,15 @@ FULL_WIDTH = str.maketrans("0123456789", "０１２３４５６７８９")
 class Entry:
     """One line of the table: the kind digit, the keyword, the English term."""
 
-    def __init__(self, number, kind, keyword, term, origin=None):
+    def __init__(self, number, kind, keyword, term, origin=None, prefixed=False):
         self.number = number
         self.kind = kind
         self.keyword = keyword
         self.term = term
         # The generated file the line comes from; None for a hand-written one.
         self.origin = origin
+        # Written by a "=" prefix line (钟楼 Zhonglou of "= 钟 楼 Zhong").
+        self.prefixed = prefixed
 
 
 class Prefix:
@@ -179,7 +181,8 @@ def with_prefix(prefix, written):
             continue
         keyword = prefix.prefix + entry.keyword
         if keyword not in by_hand:
-            words.append(Entry(prefix.number, entry.kind, keyword, prefix.reading + entry.term))
+            words.append(Entry(prefix.number, entry.kind, keyword, prefix.reading + entry.term,
+                               prefixed=True))
     return words
 
 

@@ -30,6 +30,9 @@ from .places import ROAD_ENDINGS
 
 DIRECTIONS = "东西南北中"
 TOWN_ENDINGS = ("街道", "镇", "乡", "苏木")
+# The last word of the English of a designator line a county-level division
+# ends in (development zones are listed as divisions too).
+COUNTY_WORDS = ("District", "County", "City", "Banner", "Area", "Zone", "Park")
 # The English of the designators a generated name ends in, longest first.
 DESIGNATORS = (
     ("街道", "Subdistrict"),
@@ -81,7 +84,23 @@ def is_whole(passes):
     if len(passes) != 1 or passes[0][1] is None:
         return False
     before, entry = passes[0]
-    return entry.term[:1].isupper() and (before == "" or len(before) >= 1)
+    return capitalised(entry.term) and (before == "" or len(before) >= 1)
+
+
+def capitalised(term):
+    """Whether TERM is English that begins with a capital, a placeholder
+    in front aside ("* University"): no lower-case pair line."""
+    return term.removeprefix("* ").removeprefix("% ")[:1].isupper()
+
+
+def named_term(name, term):
+    """A designator's term with NAME put where the name goes: at its
+    placeholder "*" or "%" (People's Government of * Province), else in
+    front."""
+    for placeholder in "*%":
+        if placeholder in term:
+            return term.replace(placeholder, name, 1)
+    return f"{name} {term}"
 
 
 class Generator:
@@ -94,7 +113,7 @@ class Generator:
         # streets named after them (学院路 "xueyuan Road").
         self.institution_terms = [e for e in entries
                                   if e.origin and e.origin.endswith(INSTITUTION_FILES[1])
-                                  and e.kind == "1" and e.term[:1].isupper()]
+                                  and e.kind == "1" and capitalised(e.term)]
         self.speller = speller
         self.whole = {}  # keyword -> term, in order of addition
         self.measures = []  # (bare name, fixes, breaks)
@@ -129,9 +148,9 @@ class Generator:
         the longest hand-written line that ends it (回族乡 Hui Township)."""
         for start in range(1, len(name)):
             entry = self.hand.get(name[start:])
-            if entry and "族" in entry.keyword and entry.term[:1].isupper():
+            if entry and "族" in entry.keyword and capitalised(entry.term):
                 core = self.speller.spell(name[:start], hint and " ".join(hint.split()[:start]))
-                return core and "," not in entry.term and f"{core} {entry.term}"
+                return core and "," not in entry.term and named_term(core, entry.term)
         return None
 
     def towns(self):
@@ -151,6 +170,18 @@ class Generator:
                                     and not self.speller.ambiguous(before)):
                     continue
             self.add_whole(name, self.english_of_name(name, hint))
+
+    def counties(self):
+        """Counties and districts whose end a keyword of a smaller thing
+        takes (渝中区 with the zone 中区 of a compound, 二七区 with 七区)."""
+        for code, name, hint in self.divisions:
+            if len(code) != 6 or "族" in name or not name.endswith(("区", "县", "市", "旗")):
+                continue
+            passes = self.scanner.passes(name)
+            if len(passes) == 1 and passes[0][1] is not None and passes[0][0]:
+                if passes[0][1].term.rsplit(" ", 1)[-1] in COUNTY_WORDS:
+                    continue
+                self.add_whole(name, self.english_of_name(name, hint))
 
     def readings(self):
         """Counties and districts whose name holds a character that the
@@ -176,7 +207,7 @@ class Generator:
                 continue
             before, entry = passes[0]
             rest = entry.keyword[1:]
-            if len(before) != 1 or rest not in ROAD_ENDINGS or not entry.term[:1].isupper():
+            if len(before) != 1 or rest not in ROAD_ENDINGS or not capitalised(entry.term):
                 continue
             if entry.kind == "7":  # the converter joins the direction to the name
                 continue
@@ -234,7 +265,7 @@ class Generator:
         is a designator or street ending, with a direction or number."""
         passes = self.scanner.passes(rest)
         return (len(passes) == 1 and passes[0][1] is not None and passes[0][0] == ""
-                and passes[0][1].keyword == rest and passes[0][1].term[:1].isupper())
+                and passes[0][1].keyword == rest and capitalised(passes[0][1].term))
 
     def region_guards(self):
         """Universities and buildings named after a region whose bare name
@@ -256,7 +287,7 @@ class Generator:
                         # it take its English: 内蒙古科技大学 Inner Mongolia
                         # University of Science and Technology.
                         for word in self.institution_terms:
-                            self.add_whole(bare + word.keyword, f"{entry.term} {word.term}")
+                            self.add_whole(bare + word.keyword, named_term(entry.term, word.term))
                     break
 
     def bare_english(self, full):
@@ -278,7 +309,7 @@ class Generator:
                 self.add_whole(name, self.guarded_english(name, bare, english, hint))
         for ending in ROAD_ENDINGS:
             term = dict(DESIGNATORS)[ending]
-            self.add_whole(bare + ending, f"{english} {term}")
+            self.add_whole(bare + ending, named_term(english, term))
             if ending in ("路", "街"):
                 for direction in "东西南北":
                     spelled = self.speller.spell(direction + bare)
@@ -301,11 +332,11 @@ class Generator:
         Shanghai Shucheng, 长沙站 Changsha Zhan)."""
         for word in CONTINUATIONS:
             line = self.hand.get(word)
-            if (line and line.kind in "17" and line.term[:1].isupper() and "," not in line.term
+            if (line and line.kind in "17" and capitalised(line.term) and "," not in line.term
                     and " " not in english):
                 continue
-            if line and line.term[:1].isupper() and "," not in line.term:
-                self.add_whole(bare + word, f"{english} {line.term}")
+            if line and capitalised(line.term) and "," not in line.term:
+                self.add_whole(bare + word, named_term(english, line.term))
             else:
                 spelled = self.speller.spell(word)
                 self.add_whole(bare + word, spelled and f"{english} {spelled}")
@@ -315,7 +346,7 @@ class Generator:
             return self.english_of_name(name)
         rest = name[len(bare):]
         if self.guardable(rest):
-            return f"{english} {self.scanner.passes(rest)[0][1].term}"
+            return named_term(english, self.scanner.passes(rest)[0][1].term)
         ending, designator = designator_of(name)
         if not ending:
             return None
@@ -398,6 +429,7 @@ def generate(py_table=files.PY_TABLE, source=files.KEYWORDS):
     speller = Speller(read_pinyin(py_table), readings)
     generator = Generator(divisions, villages, entries, speller)
     generator.towns()
+    generator.counties()
     generator.readings()
     roads = [(name, hint) for name, hint in villages if name.endswith(ROAD_ENDINGS)]
     # Roads are named after the places of the list, whether or not a

@@ -75,4 +75,8 @@ def piece(before, entry, lines, speller):
     spelled = speller.spell(before) if before else ""
     if spelled is None:
         return None
+    for placeholder in "*%":
+        if placeholder in term:
+            # The name where the term's placeholder stands.
+            return " ".join(term.replace(placeholder, spelled, 1).split())
     return f"{spelled} {term}".strip()
