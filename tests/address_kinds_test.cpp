@@ -81,7 +81,7 @@ const std::vector<std::string> kPinyin = {
     "重chong", "尔er",   "京jing",  "邮you",   "编bian",  "上shang", "南nan",  "下xia",   "九jiu",
     "中zhong", "山shan", "宏hong",  "村cun",   "东dong",  "一yi",    "文wen",  "路lu",    "大da",
     "街jie",   "北bei",  "香xiang", "巷xiang", "区qu",    "市shi",   "房fang", "十shi",   "百bai",
-    "吕lü",    "〇ling", "国guo",
+    "吕lü",    "〇ling", "国guo",   "甲jia",   "乙yi",    "丙bing",
 };
 
 TEST(KeywordKinds, NamesNumbersLabelsAndCountries) {
@@ -156,6 +156,11 @@ TEST(KeywordKinds, ANumberIsTakenAsPeopleTypeIt) {
       {"房山路", "Fangshan Road"},  // the scan goes on after it
       {"天心D房", "TianxinDfang"},  // a letter alone is no number here
       {"天心D3房", "Room D3,Tianxin"},
+      // 甲 乙 丙 丁 right before the number: a house of a series.
+      {"黄浦路乙14号", "No. Yi 14,Huangpu Road"},
+      {"天心甲5号", "No. Jia 5,Tianxin"},
+      {"丙三室", "Room Bing 3"},
+      {"乙号", "No. Yi"},  // no number: as kind 2
   });
 }
 
@@ -426,8 +431,8 @@ TEST(KeywordKinds, AQuarterOfADistrictIsAPartOfItsOwn) {
       // One character between, or text glued in front: part of a longer name.
       {"西城区方庄桥", "Fangzhuangqiao,Xicheng District"},
       {"西城区方庄桥路", "Fangzhuangqiao Road,Xicheng District"},
-      {"西城区方庄里8号", "No. 8,Fangzhuangli,Xicheng District"},        // a number ends it
-      {"西城区方庄里丙8号", "No. 8,Fangzhuanglibing,Xicheng District"},  // and so does 丙8
+      {"西城区方庄里8号", "No. 8,Fangzhuangli,Xicheng District"},         // a number ends it
+      {"西城区方庄里丙8号", "No. Bing 8,Fangzhuangli,Xicheng District"},  // and so does 丙8
       {"西城区大方庄路", "Dafangzhuang Road,Xicheng District"},
       // After a house number it begins a building's name.
       {"西城区8号方庄芳古园", "Fangzhuangfangguyuan,No. 8,Xicheng District"},

@@ -349,10 +349,25 @@ inline bool AppendNumbered(const PassContext& at, PartWriter& out) {
   const std::string_view before = at.pass.before;
   const auto number = FindTrailingNumber(before);
   if (!number) return false;
+  std::string_view rest = before.substr(0, number->start);
+  // 甲, 乙, 丙 or 丁 right before the number belongs to it: the houses of a
+  // series (乙14号 is No. Yi 14, not No. 14 and a part "Yi"). The last two
+  // bytes of the text before a number are a character of their own when
+  // they are one of these: a one-byte or four-byte character ends in a byte
+  // below 0x80.
+  std::string_view series;
+  if (rest.size() >= 2 && IsHouseNumberSeries(rest.substr(rest.size() - 2))) {
+    series = rest.substr(rest.size() - 2);
+    rest.remove_suffix(2);
+  }
   // Most numbers stand alone between designators.
-  if (number->start > 0) out.AppendPinyinPart(before.substr(0, number->start));
+  if (!rest.empty()) out.AppendPinyinPart(rest);
   out.AppendBytes(at.pass.line->term);
   out.AppendBlank();
+  if (!series.empty()) {
+    out.AppendPinyin(series);
+    out.AppendBlank();
+  }
   if (number->digits.empty()) {
     out.AppendPinyin(before.substr(number->start, number->end - number->start));
   } else {

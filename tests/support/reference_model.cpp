@@ -869,12 +869,19 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
         case 4:
         case 9:
           if (const auto n = TrailingNumber(before)) {
+            // A house of a series: 甲 乙 丙 丁 right before the number.
+            std::string head = before.substr(0, n->start);
+            std::string series;
+            for (const char* s : {"\xBC\xD7", "\xD2\xD2", "\xB1\xFB", "\xB6\xA1"}) {
+              if (head.size() >= 2 && head.ends_with(s)) series = spell(s) + " ";
+            }
+            if (!series.empty()) head.resize(head.size() - 2);
             parts.push_back(
-                {term + " " +
+                {term + " " + series +
                      (n->digits.empty() ? spell(before.substr(n->start, n->end - n->start))
                                         : n->digits),
                  true});
-            ownPart(before.substr(0, n->start));
+            ownPart(head);
           } else {
             parts.push_back({numbered(term), true});
           }
