@@ -133,6 +133,9 @@ TEST(KeywordKinds, ANumberIsTakenAsPeopleTypeIt) {
       {"黄浦路 888 号", "No. 888,Huangpu Road"},
       {"颐堤港 3 层", "Floor 3,Yidigang"},
       {"颐堤港3　层", "Floor 3,Yidigang"},
+      // A blank with more typed after it ends what stands before it.
+      {"3 4号", "No. 4,3"},
+      {"十 二号", "No. 2,Shi"},
       // Chinese numerals, counted or read digit by digit, with 第 or without.
       {"七号", "No. 7"},
       {"十号", "No. 10"},

@@ -49,6 +49,12 @@ const std::vector<std::string> kUnits = {
     "\xA3\xBA",
     "-",
     "\xBA\xC5",
+    // Numbers in Chinese numerals, 第 before them, a full-width hyphen.
+    "\xB6\xFE",
+    "\xCA\xAE",
+    "\xA9\x96",
+    "\xB5\xDA",
+    "\xA3\xAD",
     // Where a term puts its name, and the city (市) it may take.
     "*",
     "%",

@@ -71,7 +71,7 @@ void AppendCarriedName(const KeywordLine& name, std::string_view before, PartWri
 
 // The text before the keyword spelled, behind the name carried into the
 // pass, if any, and a blank; nothing when there is neither.
-void AppendNameBefore(const PassContext& at, PartWriter& out) {
+inline void AppendNameBefore(const PassContext& at, PartWriter& out) {
   if (at.carriedName != nullptr) {
     AppendCarriedName(*at.carriedName, at.pass.before, out);
   } else if (!IsBlankText(at.pass.before)) {
@@ -317,7 +317,8 @@ std::string_view ComposeTermBefore(const PassContext& at, PartWriter& out) {
 // Kinds 3 and 6: the term a part of its own, the text before another one
 // that follows it in the English, in `textRole`.
 void AppendOwnTerm(const PassContext& at, PartWriter& out, PartRole role, PartRole textRole) {
-  out.AppendPinyinPart(at.pass.before, textRole);
+  // Most names have nothing before them: no call to make no part.
+  if (!at.pass.before.empty()) out.AppendPinyinPart(at.pass.before, textRole);
   if (at.pass.line->term.empty()) return;
   out.AppendBytes(at.pass.line->term);
   out.EndPart(role);
@@ -344,7 +345,7 @@ std::string_view ComposeCountry(const PassContext& at, PartWriter& out) {
 // the term, a blank, the number (in digits when written in numerals): No.
 // 1, Room 203; the rest of that text a part of its own. False, with
 // nothing written, when there is no number.
-bool AppendNumbered(const PassContext& at, PartWriter& out) {
+inline bool AppendNumbered(const PassContext& at, PartWriter& out) {
   const std::string_view before = at.pass.before;
   const auto number = FindTrailingNumber(before);
   if (!number) return false;
@@ -359,7 +360,8 @@ bool AppendNumbered(const PassContext& at, PartWriter& out) {
     series = rest.substr(rest.size() - 2);
     rest.remove_suffix(2);
   }
-  out.AppendPinyinPart(rest);
+  // Most numbers stand alone between designators.
+  if (!rest.empty()) out.AppendPinyinPart(rest);
   out.AppendBytes(at.pass.line->term);
   out.AppendBlank();
   if (!series.empty()) {

@@ -48,15 +48,17 @@ class Cutter {
   // this one, so a designator at its front counts with nothing before it.
   bool Next(Pass& pass, bool carrying) {
     if (begin_ >= end_) return false;
-    const std::string_view rest = address_.substr(begin_, end_ - begin_);
-    const auto first = scanned_ ? scan_ : keywords_.FindFirst(rest);
+    const std::string_view rest(address_.data() + begin_, end_ - begin_);
+    auto match = scanned_ ? scan_ : keywords_.FindFirst(rest);
     scanned_ = false;
-    if (first && TakesInstitutionName(first->position, first->line)) {
-      pass.passedOver = kNoPassedOver;
-      Cut(rest, *first, pass);
+    pass.passedOver = kNoPassedOver;
+    if (match && TakesInstitutionName(match->position, match->line)) {
+      Cut(rest, *match, pass);
       return true;
     }
-    const auto match = PassOver(rest, first, carrying, pass.passedOver);
+    if (match && PassesOver(rest, match->position, match->line, carrying)) {
+      match = PassOver(rest, *match, carrying, pass.passedOver);
+    }
     if (!match) {
       pass.line = nullptr;
       pass.lineIndex = 0;
@@ -75,7 +77,7 @@ class Cutter {
   // for that Next.
   const Pass* Peek() {
     if (begin_ >= end_) return nullptr;
-    const std::string_view rest = address_.substr(begin_, end_ - begin_);
+    const std::string_view rest(address_.data() + begin_, end_ - begin_);
     if (!scanned_) {
       scan_ = keywords_.FindFirst(rest);
       scanned_ = true;
@@ -83,12 +85,18 @@ class Cutter {
     std::size_t passedOver = kNoPassedOver;
     // Carried to, a designator always counts: only a kind-9 keyword or a
     // quarter's name can be passed over.
-    const bool mayPassOver = scan_ && (keywords_.Lines()[scan_->line].kind == kkAfterNumber ||
-                                       keywords_.Lines()[scan_->line].kind == kkName);
-    if (const auto match = mayPassOver ? PassOver(rest, scan_, true, passedOver) : scan_) {
+    auto match = scan_;
+    if (match &&
+        (keywords_.Lines()[match->line].kind == kkAfterNumber ||
+         keywords_.Lines()[match->line].kind == kkName) &&
+        PassesOver(rest, match->position, match->line, true)) {
+      match = PassOver(rest, *match, true, passedOver);
+    }
+    if (match) {
       const KeywordLine& line = keywords_.Lines()[match->line];
-      peekedPass_ = {&line, match->line, rest.substr(0, match->position),
-                     rest.substr(match->position, line.keyword.size()), passedOver};
+      peekedPass_ = {&line, match->line, std::string_view(rest.data(), match->position),
+                     std::string_view(rest.data() + match->position, line.keyword.size()),
+                     passedOver};
     } else {
       peekedPass_ = {nullptr, 0, rest, rest.substr(rest.size())};
     }
@@ -115,13 +123,12 @@ class Cutter {
     }
   }
 
-  // The winner of a pass over `rest`, from `match`, its first keyword: a
-  // keyword that does not count where it stands (PassesOver) gives way to
-  // the earliest other line that begins there and counts, or else the scan
-  // goes on from the next character. `passedOver`: the first line passed
-  // over, kNoPassedOver when none.
-  std::optional<KeywordTable::Match> PassOver(std::string_view rest,
-                                              std::optional<KeywordTable::Match> match,
+  // The winner of a pass over `rest` whose first keyword, `match`, does not
+  // count where it stands (PassesOver): it gives way to the earliest other
+  // line that begins there and counts, or else the scan goes on from the
+  // next character. `passedOver`: set to the line of `match`. Out of line:
+  // most passes never come here.
+  std::optional<KeywordTable::Match> PassOver(std::string_view rest, KeywordTable::Match match,
                                               bool carrying, std::size_t& passedOver);
 
   // Whether line `lineIndex` does not count at `position` of `rest`: a
@@ -200,8 +207,9 @@ inline void Cutter::Cut(std::string_view rest, KeywordTable::Match match, Pass& 
   const KeywordLine& line = keywords_.Lines()[match.line];
   pass.line = &line;
   pass.lineIndex = match.line;
-  pass.before = rest.substr(0, match.position);
-  pass.keyword = rest.substr(match.position, line.keyword.size());
+  // A match lies inside `rest`.
+  pass.before = std::string_view(rest.data(), match.position);
+  pass.keyword = std::string_view(rest.data() + match.position, line.keyword.size());
   begin_ += match.position + line.keyword.size();
   lastLine_ = &line;
   gluedToLast_ = begin_ < end_ && !IsTrimByte(static_cast<unsigned char>(address_[begin_]));
@@ -216,29 +224,10 @@ inline void Cutter::Cut(std::string_view rest, KeywordTable::Match match, Pass& 
   }
 }
 
-inline std::optional<KeywordTable::Match> Cutter::PassOver(std::string_view rest,
-                                                           std::optional<KeywordTable::Match> match,
-                                                           bool carrying, std::size_t& passedOver) {
-  passedOver = kNoPassedOver;
-  while (match && PassesOver(rest, match->position, match->line, carrying)) {
-    if (passedOver == kNoPassedOver) passedOver = match->line;
-    keywords_.LinesAt(rest, match->position, candidates_);
-    std::size_t other = kNoPassedOver;
-    for (const std::size_t line : candidates_) {
-      if (line < other && !PassesOver(rest, match->position, line, carrying)) other = line;
-    }
-    if (other != kNoPassedOver) return KeywordTable::Match{match->position, other};
-    const std::size_t next = match->position + CharLengthAt(rest, match->position);
-    match = keywords_.FindFirst(rest.substr(next));
-    if (match) match->position += next;
-  }
-  return match;
-}
-
 inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std::size_t lineIndex,
                                bool carrying) const {
   const KeywordLine& line = keywords_.Lines()[lineIndex];
-  const std::string_view before = rest.substr(0, position);
+  const std::string_view before(rest.data(), position);  // a keyword's position lies inside `rest`
   switch (line.kind) {
     case kkTermAfter:
     case kkJoining:

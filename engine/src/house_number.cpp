@@ -16,32 +16,39 @@ constexpr std::size_t kMostNumerals = 8;
 
 // The value of a Chinese numeral: 0-9 for the digits (〇 and 零 are 0),
 // 10, 100, 1000 for 十, 百, 千; -1 for any other character.
-int NumeralValue(std::string_view ch) noexcept {
-  struct Numeral {
-    std::string_view bytes;
-    int value;
-  };
-  static constexpr std::array<Numeral, 14> kNumerals = {{
-      {"\xA9\x96", 0},     // 〇
-      {"\xC1\xE3", 0},     // 零
-      {"\xD2\xBB", 1},     // 一
-      {"\xB6\xFE", 2},     // 二
-      {"\xC8\xFD", 3},     // 三
-      {"\xCB\xC4", 4},     // 四
-      {"\xCE\xE5", 5},     // 五
-      {"\xC1\xF9", 6},     // 六
-      {"\xC6\xDF", 7},     // 七
-      {"\xB0\xCB", 8},     // 八
-      {"\xBE\xC5", 9},     // 九
-      {"\xCA\xAE", 10},    // 十
-      {"\xB0\xD9", 100},   // 百
-      {"\xC7\xA7", 1000},  // 千
-  }};
+constexpr int NumeralValue(std::string_view ch) noexcept {
   if (ch.size() != 2) return -1;
-  for (const Numeral& numeral : kNumerals) {
-    if (numeral.bytes == ch) return numeral.value;
+  switch (static_cast<unsigned char>(ch[0]) << 8 | static_cast<unsigned char>(ch[1])) {
+    case 0xA996:  // 〇
+    case 0xC1E3:  // 零
+      return 0;
+    case 0xD2BB:  // 一
+      return 1;
+    case 0xB6FE:  // 二
+      return 2;
+    case 0xC8FD:  // 三
+      return 3;
+    case 0xCBC4:  // 四
+      return 4;
+    case 0xCEE5:  // 五
+      return 5;
+    case 0xC1F9:  // 六
+      return 6;
+    case 0xC6DF:  // 七
+      return 7;
+    case 0xB0CB:  // 八
+      return 8;
+    case 0xBEC5:  // 九
+      return 9;
+    case 0xCAAE:  // 十
+      return 10;
+    case 0xB0D9:  // 百
+      return 100;
+    case 0xC7A7:  // 千
+      return 1000;
+    default:
+      return -1;
   }
-  return -1;
 }
 
 // The ASCII digits of a run of numeral values, or "" when the run reads as
@@ -92,67 +99,75 @@ bool HoldsDigit(std::string_view text) noexcept {
 std::optional<HouseNumber> FindTrailingNumber(std::string_view text) {
   // One walk from the first byte (characters can only be divided from
   // there), keeping what the end of the text needs: this runs for nearly
-  // every address, several times. `at` is the state after the last
-  // character that is no blank, which blanks typed before the designator
-  // leave as it was.
+  // every address, several times. Blanks typed before the designator leave
+  // what the characters before them made as it was; a character after them
+  // begins afresh.
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  struct State {
-    std::size_t end = 0;             // after the last character
-    std::size_t runStart = kNone;    // of the letters, digits and hyphens ending here
-    std::size_t firstAlnum = kNone;  // the run's first letter or digit
-    bool endsWithHyphen = false;
-    std::size_t numeralStart = kNone;  // of the Chinese numerals ending here
-    std::size_t numerals = 0;          // how many
-    std::size_t diStart = kNone;       // 第 right before those numerals
-  };
-  State walk;
-  State at;
-  bool previousIsDi = false;
-  std::size_t previousStart = 0;
+  std::size_t end = 0;             // after the last character that is no blank
+  std::size_t firstAlnum = kNone;  // of the run of letters, digits and hyphens ending there
+  bool endsWithHyphen = false;
+  std::size_t numeralStart = kNone;  // of the Chinese numerals ending there
+  std::size_t numerals = 0;          // how many
+  std::size_t diStart = kNone;       // 第 right before those numerals
+  std::size_t previousDi = kNone;    // where the character before begins, when it is 第
+  bool blanksAfter = false;
   for (std::size_t i = 0; i < text.size();) {
+    if (const char c = text[i]; c >= '0' && c <= '9' && !blanksAfter) {
+      // A digit as typed, by far the most common character here: what the
+      // walk below makes of it.
+      if (firstAlnum == kNone) firstAlnum = i;
+      endsWithHyphen = false;
+      numerals = 0;
+      previousDi = kNone;
+      end = ++i;
+      continue;
+    }
     const std::size_t length = CharLengthAt(text, i);
     const std::string_view ch = text.substr(i, length);
-    const bool hyphen = ch == "-" || ch == kFullWidthHyphen;
-    if (hyphen || IsNumberCharacter(ch)) {
-      if (walk.runStart == kNone) walk.runStart = i;
-      if (!hyphen && walk.firstAlnum == kNone) walk.firstAlnum = i;
-    } else {
-      walk.runStart = kNone;
-      walk.firstAlnum = kNone;
+    if (IsBlankCharacter(ch)) {
+      blanksAfter = true;
+      i += length;
+      continue;
     }
-    walk.endsWithHyphen = hyphen;
+    if (blanksAfter) {
+      firstAlnum = kNone;
+      numerals = 0;
+      previousDi = kNone;
+      blanksAfter = false;
+    }
+    endsWithHyphen = ch == "-" || ch == kFullWidthHyphen;
+    if (endsWithHyphen || IsNumberCharacter(ch)) {
+      if (!endsWithHyphen && firstAlnum == kNone) firstAlnum = i;
+    } else {
+      firstAlnum = kNone;
+    }
     if (NumeralValue(ch) >= 0) {
-      if (walk.numerals == 0) {
-        walk.numeralStart = i;
-        walk.diStart = previousIsDi ? previousStart : kNone;
+      if (numerals == 0) {
+        numeralStart = i;
+        diStart = previousDi;
       }
-      ++walk.numerals;
+      ++numerals;
     } else {
-      walk.numerals = 0;
+      numerals = 0;
     }
-    previousIsDi = ch == kDi;
-    previousStart = i;
+    previousDi = ch == kDi ? i : kNone;
     i += length;
-    walk.end = i;
-    const bool blank = IsBlankCharacter(ch);
-    if (!blank) at = walk;
+    end = i;
   }
-  if (at.end == 0) return std::nullopt;
+  if (end == 0) return std::nullopt;
 
   // Letters and digits as typed, hyphens inside them (3-2, 9-2, ９－２).
-  if (!at.endsWithHyphen && at.firstAlnum != kNone) {
-    return HouseNumber{at.firstAlnum, at.end, {}};
-  }
+  if (!endsWithHyphen && firstAlnum != kNone) return HouseNumber{firstAlnum, end, {}};
 
   // Chinese numerals: all of them two-byte characters.
-  if (at.numerals == 0 || at.numerals > kMostNumerals) return std::nullopt;
+  if (numerals == 0 || numerals > kMostNumerals) return std::nullopt;
   std::array<int, kMostNumerals> values{};
-  for (std::size_t n = 0; n < at.numerals; ++n) {
-    values[n] = NumeralValue(text.substr(at.numeralStart + 2 * n, 2));
+  for (std::size_t n = 0; n < numerals; ++n) {
+    values[n] = NumeralValue(text.substr(numeralStart + 2 * n, 2));
   }
-  std::string digits = NumeralDigits(values.data(), at.numerals);
+  std::string digits = NumeralDigits(values.data(), numerals);
   if (digits.empty()) return std::nullopt;
-  return HouseNumber{at.diStart != kNone ? at.diStart : at.numeralStart, at.end, std::move(digits)};
+  return HouseNumber{diStart != kNone ? diStart : numeralStart, end, std::move(digits)};
 }
 
 }  // namespace addr2en::detail

@@ -2,14 +2,6 @@
 
 namespace addr2en::detail {
 
-std::string_view Trimmed(std::string_view text) noexcept {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsTrimByte(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && IsTrimByte(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
-}
-
 std::size_t PositionOf(std::string_view needle, std::string_view haystack) noexcept {
   if (needle.empty() || needle.size() > haystack.size()) return 0;
   const std::size_t at = haystack.find(needle);

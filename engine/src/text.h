@@ -52,10 +52,11 @@ constexpr bool IsNumberCharacter(std::string_view ch) noexcept {
 // True when `text` holds nothing but bytes 0x00-0x20 and ideographic blanks
 // (A1 A1): nothing a reader would see.
 constexpr bool IsBlankText(std::string_view text) noexcept {
+  // Most characters are turned away by their first byte.
   for (std::size_t i = 0; i < text.size();) {
     if (IsTrimByte(static_cast<unsigned char>(text[i]))) {
       ++i;
-    } else if (text.substr(i, 2) == kIdeographicBlank) {
+    } else if (text[i] == kIdeographicBlank[0] && text.substr(i, 2) == kIdeographicBlank) {
       i += 2;
     } else {
       return false;
@@ -66,7 +67,13 @@ constexpr bool IsBlankText(std::string_view text) noexcept {
 
 // `text` without the bytes 0x00-0x20 at either end; bytes from 0x7F up are
 // never removed.
-std::string_view Trimmed(std::string_view text) noexcept;
+constexpr std::string_view Trimmed(std::string_view text) noexcept {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsTrimByte(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && IsTrimByte(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(begin, end - begin);
+}
 
 // 1-based position of the first occurrence of `needle` in `haystack`, compared
 // byte for byte; 0 when `needle` is empty, longer than `haystack`, or absent.
