@@ -165,7 +165,8 @@ TEST(KeywordKinds, ANumberIsTakenAsPeopleTypeIt) {
 }
 
 // Streets stand inside no street or village: a street's designator glued
-// to the designator of a unit named after the street is part of that name.
+// to the designator of a unit named after the street is part of that name,
+// and so is any other designator but a division's glued to a street's.
 TEST(KeywordKinds, AStreetGluedToAnotherUnitNamesIt) {
   SmallTables tables({"1路 Road", "1巷 Lane", "1社区 Community", "1村 Village", "7西路 West Road",
                       "7东段 East Section", "1医院 * Hospital", "4号 No."},
@@ -177,6 +178,9 @@ TEST(KeywordKinds, AStreetGluedToAnotherUnitNamesIt) {
       {"黄浦路东段", "East Section,Huangpu Road"},  // a section of the road itself
       {"黄浦路5号", "No. 5,Huangpu Road"},
       {"黄浦路 村", "Cun,Huangpu Road"},  // set apart: the road ends there
+      // Any other designator but a division's is part of a street's name.
+      {"黄浦村路", "Huangpucun Road"},
+      {"黄浦村西路", "Huangpucun West Road"},
   });
 }
 

@@ -161,11 +161,15 @@ class Cutter {
   // name (方庄路); with two characters or more, it is the quarter a street
   // or compound lies in (方庄芳古园一区).
   bool InsideLongerName(std::string_view rest, std::size_t position, const KeywordLine& line) const;
-  // Whether a designator of a unit named after a street (1, 7 or 8, no
-  // section of it, no institution: 解放路医院 is a hospital on that road) begins at `end` of
-  // `rest`: the street's designator that ends there is then a character of that unit's name
-  // (中山路社区 Zhongshanlu Community, 宁巷北路 Ningxiang North Road).
-  bool NamesUnitAfterStreet(std::string_view rest, std::size_t end) const;
+  // Whether the designator `line`, whose keyword ends at `end` of `rest`, is
+  // a character of the name of the unit whose designator (kind 1, 7 or 8)
+  // begins right there. Streets stand inside no other unit: a street's
+  // designator is part of the name of a unit named after the street
+  // (中山路社区 Zhongshanlu Community, 宁巷北路 Ningxiang North Road), unless
+  // that unit is a section of it or an institution (解放路医院 is a hospital
+  // on that road); any other designator but a division's is part of the
+  // name of a street (天心区书院路: Shuyuan Road, not a district academy).
+  bool GluedToAnotherUnit(std::string_view rest, std::size_t end, const KeywordLine& line) const;
 
   std::string_view address_;
   std::size_t begin_ = 0;
@@ -231,9 +235,7 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
   switch (line.kind) {
     case kkTermAfter:
     case kkJoining:
-      if (!carrying && line.street && NamesUnitAfterStreet(rest, position + line.keyword.size())) {
-        return true;
-      }
+      if (!carrying && GluedToAnotherUnit(rest, position + line.keyword.size(), line)) return true;
       [[fallthrough]];
     case kkNameEnding:
       if (!carrying && NamesNoFurtherDivision(line.division, smallestDivision_) &&
@@ -263,12 +265,15 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
   return !HoldsDigit(before.substr(number->start, number->end - number->start));
 }
 
-inline bool Cutter::NamesUnitAfterStreet(std::string_view rest, std::size_t end) const {
+inline bool Cutter::GluedToAnotherUnit(std::string_view rest, std::size_t end,
+                                       const KeywordLine& line) const {
+  if (!line.street && line.division > 0) return false;
   const auto next = keywords_.FindFirst(rest.substr(end));
   if (!next || next->position != 0) return false;
-  const KeywordLine& line = keywords_.Lines()[next->line];
-  return (line.kind == kkTermAfter || line.kind == kkJoining || line.kind == kkNameEnding) &&
-         !line.placeholder && CanBeNamedAfterStreet(line.term);
+  const KeywordLine& unit = keywords_.Lines()[next->line];
+  if (unit.kind != kkTermAfter && unit.kind != kkJoining && unit.kind != kkNameEnding) return false;
+  if (line.street) return !unit.placeholder && CanBeNamedAfterStreet(unit.term);
+  return unit.street;
 }
 
 inline bool Cutter::InsideLongerName(std::string_view rest, std::size_t position,

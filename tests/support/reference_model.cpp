@@ -560,14 +560,19 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       const std::string before = text.substr(0, at);
       // Streets stand inside no street or village: a street's designator
       // glued to the designator of a unit named after it (any but a section
-      // of it) is a character of that unit's name (中山路社区).
-      if ((p.kind == 1 || p.kind == 7) && !carrying && StreetWord(LastWord(p.term))) {
+      // of it or an institution) is a character of that unit's name
+      // (中山路社区); any other designator but a division's is part of a
+      // street's name glued after it (天心区书院路: Shuyuan Road).
+      const bool street = StreetWord(LastWord(p.term));
+      if ((p.kind == 1 || p.kind == 7) && !carrying && (street || DivisionLevel(p.term) == 0)) {
         const auto [nextAt, next] = firstMatch(text.substr(at + p.keyword.size()), parsed);
         if (next != nullptr && nextAt == 1 &&
-            (next->kind == 1 || next->kind == 7 || next->kind == 8) &&
-            next->term.find_first_of("*%") == std::string::npos && !LastWord(next->term).empty() &&
-            LastWord(next->term) != "Section") {
-          return false;
+            (next->kind == 1 || next->kind == 7 || next->kind == 8)) {
+          if (street && next->term.find_first_of("*%") == std::string::npos &&
+              !LastWord(next->term).empty() && LastWord(next->term) != "Section") {
+            return false;
+          }
+          if (!street && StreetWord(LastWord(next->term))) return false;
         }
       }
       // A larger unit than one named before, or a district after a
