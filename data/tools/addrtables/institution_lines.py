@@ -217,6 +217,10 @@ def division_terms(terms, rows):
             continue
         if group == "education" and not keyword.endswith(SCHOOL_ENDS):
             continue
+        # A short cultural word begins the names of places and streets (书院门,
+        # 书院街街道 of 碑林区 and 锦江区), which a district's line would swallow.
+        if group == "culture" and len(keyword) < 3:
+            continue
         for designator, adjective in adjectives.items():
             if keyword.startswith(designator) or designator + keyword in written:
                 continue
