@@ -56,9 +56,11 @@ bool OffersWords(const LineList& lines, std::string_view text) {
 // pieces follow one another in order with nothing lost. Between two Chinese
 // characters with one reading each, an apostrophe goes in front of a reading
 // that begins with a, o or e when the one before ends in a letter.
+// A Chinese word typed after a blank, a tab or a line break gets a capital.
 std::string PieceByPiece(const LineList& lines, std::string_view text) {
   std::string out;
   std::string previous;  // the single reading of the Chinese character just before
+  bool afterGap = false;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = CharLengthAt(text, i);
     const std::optional<std::string> contribution =
@@ -75,7 +77,16 @@ std::string PieceByPiece(const LineList& lines, std::string_view text) {
       out += '\'';
     }
     previous = single ? *contribution : std::string();
-    out += contribution ? *contribution : std::string(text.substr(i, length));
+    std::string piece = contribution ? *contribution : std::string(text.substr(i, length));
+    // After a blank, a tab or a line break, the first Chinese character
+    // read as something begins a word: its first letter a capital.
+    if (afterGap && chinese && !piece.empty()) {
+      if (piece[0] >= 'a' && piece[0] <= 'z') piece[0] = static_cast<char>(piece[0] - 32);
+      afterGap = false;
+    } else if (!chinese || !piece.empty()) {
+      afterGap = length == 1 && IsWordGap(static_cast<unsigned char>(text[i]));
+    }
+    out += piece;
     i += length;
   }
   return CapitalizeFirst(out);
