@@ -113,6 +113,8 @@ const char* const kHelp =
     "glued to a name, and not one character alone stands between it and the next\n"
     "keyword, a number or the end (方庄芳古园一区 -> Fangguyuan Yiqu,Fangzhuang;\n"
     "方庄桥 -> Fangzhuangqiao); after a house number it begins a building's name.\n"
+    "Passed over, it is spelled in the longer name and no keyword that ends\n"
+    "inside it cuts it (新街口外大街 -> Xinjiekouwai Street).\n"
     "A kind-7 street with nothing before it and a modifier of one character is\n"
     "named by it: 东街 -> Dong Street.\n"
     "A postcode (six digits) at the end goes after the largest unit, before the\n"

@@ -396,7 +396,7 @@ const std::vector<std::string> kDivisionPinyin = {
     "北bei", "京jing", "市shi",  "西xi",   "城cheng", "区qu",     "菜cai",  "口kou",  "大da",
     "街jie", "东dong", "花hua",  "里li",   "长chang", "沙sha",    "天tian", "心xin",  "黄huang",
     "浦pu",  "路lu",   "镇zhen", "道dao",  "方fang",  "庄zhuang", "芳fang", "古gu",   "园yuan",
-    "一yi",  "号hao",  "楼lou",  "桥qiao", "二er",    "八ba",     "新xin",  "丙bing",
+    "一yi",  "号hao",  "楼lou",  "桥qiao", "二er",    "八ba",     "新xin",  "丙bing", "外wai",
 };
 
 const std::vector<std::string> kDivisionKeys = {
@@ -408,7 +408,7 @@ const std::vector<std::string> kDivisionKeys = {
     "7一区 Yiqu",        "4号楼 Building",
     "4号 No.",           "3天心区 Tianxin District",
     "7东街 East Street", "1街 Street",
-    "1新区 New Area",
+    "1新区 New Area",    "3新街口 Xinjiekou",
 };
 
 TEST(KeywordKinds, ALargerUnitAfterASmallerOneIsPartOfAName) {
@@ -454,6 +454,10 @@ TEST(KeywordKinds, AQuarterOfADistrictIsAPartOfItsOwn) {
       {"西城区方庄里8号", "No. 8,Fangzhuangli,Xicheng District"},         // a number ends it
       {"西城区方庄里丙8号", "No. Bing 8,Fangzhuangli,Xicheng District"},  // and so does 丙8
       {"西城区大方庄路", "Dafangzhuang Road,Xicheng District"},
+      // Spelled in the longer name, it is not cut by a keyword that ends
+      // inside it (the 街 of 新街口), as it would be without its line.
+      {"西城区新街口外大街", "Xinjiekouwai Street,Xicheng District"},
+      {"西城区新街口大街", "Xinjiekou Street,Xicheng District"},
       // After a house number it begins a building's name.
       {"西城区8号方庄芳古园", "Fangzhuangfangguyuan,No. 8,Xicheng District"},
       // Glued to a name, it continues that name (北京国贸中心).

@@ -663,11 +663,22 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
       std::size_t at = 0;
       const Parsed* line = nullptr;
       const std::vector<bool> starts = Boundaries(text);
+      // A quarter's name passed over is spelled in the longer name: a keyword
+      // that ends inside it does not cut it (新街口外大街); one that ends with
+      // it (楚柳巷), or begins inside it and ends beyond (沙河西路), still may.
+      std::size_t quarterEnd = 0;
+      const auto insideQuarter = [&](const Parsed& p, std::size_t at0) {
+        return at0 + p.keyword.size() < quarterEnd;
+      };
       for (std::size_t from = 0;;) {
         std::tie(at, line) = firstMatch(text.substr(from), parsed);
         at += from;
-        if (line == nullptr || takesName(*line, at - 1) || counts(*line, at - 1, text, carrying)) {
+        if (line == nullptr || takesName(*line, at - 1) ||
+            (!insideQuarter(*line, at - 1) && counts(*line, at - 1, text, carrying))) {
           break;
+        }
+        if (line->kind == 3 && !insideQuarter(*line, at - 1)) {
+          quarterEnd = at - 1 + line->keyword.size();
         }
         const Parsed* other = nullptr;
         for (const Parsed& p : parsed) {
@@ -677,7 +688,8 @@ std::string AddressToEnglish(const std::optional<std::vector<std::string>>& pyLi
           if (other == nullptr && &*earliest == &p && !p.keyword.empty() &&
               at - 1 + p.keyword.size() < text.size() + 1 &&
               text.compare(at - 1, p.keyword.size(), p.keyword) == 0 &&
-              starts[at - 1 + p.keyword.size()] && counts(p, at - 1, text, carrying)) {
+              starts[at - 1 + p.keyword.size()] && !insideQuarter(p, at - 1) &&
+              counts(p, at - 1, text, carrying)) {
             other = &p;
           }
         }
