@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -202,9 +203,10 @@ class Cutter {
   std::optional<KeywordTable::Match> scan_;
   bool scanned_ = false;
   Pass peekedPass_;
-  std::vector<std::size_t> candidates_;    // PassOver's lines at one position
-  const KeywordLine* lastLine_ = nullptr;  // the line that won the last pass cut
-  bool gluedToLast_ = false;               // no blank follows its keyword
+  std::vector<std::size_t> candidates_;         // PassOver's lines at one position
+  mutable std::vector<std::size_t> following_;  // GluedToAnotherUnit's lines after a keyword
+  const KeywordLine* lastLine_ = nullptr;       // the line that won the last pass cut
+  bool gluedToLast_ = false;                    // no blank follows its keyword
 };
 
 inline void Cutter::Cut(std::string_view rest, KeywordTable::Match match, Pass& pass) {
@@ -268,9 +270,12 @@ inline bool Cutter::PassesOver(std::string_view rest, std::size_t position, std:
 inline bool Cutter::GluedToAnotherUnit(std::string_view rest, std::size_t end,
                                        const KeywordLine& line) const {
   if (!line.street && line.division > 0) return false;
-  const auto next = keywords_.FindFirst(rest.substr(end));
-  if (!next || next->position != 0) return false;
-  const KeywordLine& unit = keywords_.Lines()[next->line];
+  // The line that would win a pass right there: the earliest of those whose
+  // keyword begins there (a walk from there only, not a search of the rest).
+  keywords_.LinesAt(rest, end, following_);
+  if (following_.empty()) return false;
+  const KeywordLine& unit =
+      keywords_.Lines()[*std::min_element(following_.begin(), following_.end())];
   if (unit.kind != kkTermAfter && unit.kind != kkJoining && unit.kind != kkNameEnding) return false;
   if (line.street) return !unit.placeholder && CanBeNamedAfterStreet(unit.term);
   return unit.street;
