@@ -70,17 +70,21 @@ void AppendCarriedName(const KeywordLine& name, std::string_view before, PartWri
 }
 
 // The text before the keyword spelled, behind the name carried into the
-// pass, if any, and a blank; nothing when there is neither.
-inline void AppendNameBefore(const PassContext& at, PartWriter& out) {
+// pass, if any; false, with nothing written, when there is neither.
+inline bool AppendName(const PassContext& at, PartWriter& out) {
   if (at.carriedName != nullptr) {
     AppendCarriedName(*at.carriedName, at.pass.before, out);
-  } else if (!IsBlankText(at.pass.before)) {
-    // A blank typed before the designator (C 区) would double the one added.
-    out.AppendPinyin(Trimmed(at.pass.before));
-  } else {
-    return;
+    return true;
   }
-  out.AppendBlank();
+  if (IsBlankText(at.pass.before)) return false;
+  // A blank typed before the designator (C 区) would double the one added.
+  out.AppendPinyin(Trimmed(at.pass.before));
+  return true;
+}
+
+// The same and a blank after it.
+inline void AppendNameBefore(const PassContext& at, PartWriter& out) {
+  if (AppendName(at, out)) out.AppendBlank();
 }
 
 // Writes `term` around a name that `appendName` writes: where the term's
@@ -292,13 +296,7 @@ std::string_view ComposeTermAfter(const PassContext& at, PartWriter& out) {
     AppendNameBefore(at, out);
     out.AppendBytes(term);
   } else {
-    AppendTermAroundName(term, out, [&] {
-      if (at.carriedName != nullptr) {
-        AppendCarriedName(*at.carriedName, at.pass.before, out);
-      } else {
-        out.AppendPinyin(Trimmed(at.pass.before));
-      }
-    });
+    AppendTermAroundName(term, out, [&] { AppendName(at, out); });
   }
   out.EndPart(PartRole::kTerm);
   return "ComposeTermAfter";

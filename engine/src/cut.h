@@ -313,7 +313,7 @@ inline bool Cutter::InsideLongerName(std::string_view rest, std::size_t position
   for (std::size_t at = 0; at < end && characters < 2; at += CharLengthAt(after, at)) {
     const std::string_view ch = after.substr(at, CharLengthAt(after, at));
     // The number a keyword takes (梅林里572号, 景田里乙44号) is none of the name's.
-    if (IsBlankCharacter(ch) || ch == "," || ch == kFullWidthComma || IsNumberCharacter(ch) ||
+    if (IsSeparatorCharacter(ch) || IsNumberCharacter(ch) ||
         (IsHouseNumberSeries(ch) && at + 2 < after.size() &&
          IsNumberCharacter(after.substr(at + 2, CharLengthAt(after, at + 2))))) {
       break;

@@ -4,6 +4,17 @@
 
 namespace addr2en::detail {
 
+namespace {
+
+// The last word of the first part of `term`: the designator of its smallest unit.
+std::string_view LastWordOfFirstPart(std::string_view term) noexcept {
+  const std::string_view first = term.substr(0, term.find(','));
+  const std::size_t blank = first.find_last_of(' ');
+  return blank == std::string_view::npos ? first : first.substr(blank + 1);
+}
+
+}  // namespace
+
 int DivisionLevel(std::string_view term) noexcept {
   // The divisions' English as the shipped table writes it; a table that
   // names them otherwise simply makes no use of these rules.
@@ -26,24 +37,12 @@ int DivisionLevel(std::string_view term) noexcept {
   const std::string_view first = term.substr(0, term.find(','));
   // A new area is a district of its own (浦东新区); other areas are not.
   if (first == "New Area" || first.ends_with(" New Area")) return 3;
-  const std::size_t blank = first.find_last_of(' ');
-  const std::string_view last = blank == std::string_view::npos ? first : first.substr(blank + 1);
+  const std::string_view last = LastWordOfFirstPart(term);
   for (const Word& word : kWords) {
     if (last == word.word) return word.level;
   }
   return 0;
 }
-
-namespace {
-
-// The last word of the first part of `term`: the designator of its smallest unit.
-std::string_view LastWordOfFirstPart(std::string_view term) noexcept {
-  const std::string_view first = term.substr(0, term.find(','));
-  const std::size_t blank = first.find_last_of(' ');
-  return blank == std::string_view::npos ? first : first.substr(blank + 1);
-}
-
-}  // namespace
 
 bool NamesStreet(std::string_view term) noexcept {
   const std::string_view last = LastWordOfFirstPart(term);

@@ -12,6 +12,11 @@ namespace addr2en::detail {
 
 namespace {
 
+// A letter a-z made a capital; any other byte unchanged.
+void Capitalize(char& c) noexcept {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+}
+
 bool BeginsWithVowel(std::string_view reading) {
   return !reading.empty() && (reading[0] == 'a' || reading[0] == 'o' || reading[0] == 'e');
 }
@@ -183,9 +188,7 @@ void PinyinTable::AppendWordChoices(std::string_view word, bool first, std::stri
       out += reading;
       previous = reading;
     }
-    if (first && out.size() > start && out[start] >= 'a' && out[start] <= 'z') {
-      out[start] = static_cast<char>(out[start] - ('a' - 'A'));
-    }
+    if (first && out.size() > start) Capitalize(out[start]);
   }
   out += ')';
 }
@@ -239,17 +242,15 @@ void PinyinTable::AppendTransliteration(std::string_view text, std::string& out)
     }
     // A word spelled character by character (no choices, or too many) gets
     // its capital as a word of one reading does.
-    if (capital && out.size() > start && out[start] >= 'a' && out[start] <= 'z') {
-      out[start] -= 'a' - 'A';
-    }
+    if (capital && out.size() > start) Capitalize(out[start]);
     i = end;
   }
-  if (out.size() > first && out[first] >= 'a' && out[first] <= 'z') out[first] -= 'a' - 'A';
+  if (out.size() > first) Capitalize(out[first]);
 }
 
 char* PinyinTable::TransliterateInto(std::string_view text, char* out) const noexcept {
   char* const end = SpellCharacters(text, out, true);
-  if (end != nullptr && end > out && *out >= 'a' && *out <= 'z') *out -= 'a' - 'A';
+  if (end != nullptr && end > out) Capitalize(*out);
   return end;
 }
 
@@ -295,7 +296,7 @@ char* PinyinTable::SpellCharacters(std::string_view text, char* out,
         if (afterBlank && !IsChineseCharacter(lead, static_cast<unsigned char>(text[i + 1]))) {
           afterBlank = false;
         } else if (afterBlank && count > 0) {
-          if (*dst >= 'a' && *dst <= 'z') *dst -= 'a' - 'A';
+          Capitalize(*dst);
           afterBlank = false;
         }
         dst += count;

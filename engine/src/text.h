@@ -36,6 +36,12 @@ constexpr bool IsBlankCharacter(std::string_view ch) noexcept {
          ch == kIdeographicBlank;
 }
 
+// True for a character `ch` that sets parts of an address apart: a blank or
+// a comma, ASCII or full-width.
+constexpr bool IsSeparatorCharacter(std::string_view ch) noexcept {
+  return IsBlankCharacter(ch) || ch == "," || ch == kFullWidthComma;
+}
+
 // True for a character `ch` that is a letter or digit, ASCII or full-width:
 // what house numbers and postcodes are typed with.
 constexpr bool IsNumberCharacter(std::string_view ch) noexcept {

@@ -22,10 +22,6 @@ char DigitOf(std::string_view ch) noexcept {
   return 0;
 }
 
-bool IsSeparator(std::string_view ch) noexcept {
-  return IsBlankCharacter(ch) || ch == "," || ch == kFullWidthComma;
-}
-
 // Letters, digits and hyphens run on into the number, full-width ones as
 // much as ASCII ones: 12B-100000 and Ａ100871 are no postcodes.
 bool ContinuesNumber(std::string_view ch) noexcept {
@@ -67,7 +63,7 @@ std::optional<TrailingPostcode> FindTrailingPostcode(std::string_view address) n
           cut = kNone;
         } else if (labelCut != kNone) {
           cut = labelCut;
-        } else if (IsSeparator(previous.text)) {
+        } else if (IsSeparatorCharacter(previous.text)) {
           cut = separatorsFrom;
         } else if (!ContinuesNumber(previous.text)) {
           cut = i;
@@ -81,7 +77,7 @@ std::optional<TrailingPostcode> FindTrailingPostcode(std::string_view address) n
       digits = 0;
     }
     const std::size_t separatorsBefore = separatorsFrom == kNone ? i : separatorsFrom;
-    separatorsFrom = IsSeparator(ch) ? separatorsBefore : kNone;
+    separatorsFrom = IsSeparatorCharacter(ch) ? separatorsBefore : kNone;
     if (digit != 0 || !(IsBlankCharacter(ch) || ch == ":" || ch == kFullWidthColon))
       labelCut = kNone;
     if (ch == kBian && recent[3].text == kYou) labelCut = recent[3].separatorsFrom;

@@ -276,6 +276,13 @@ std::optional<Number> TrailingNumber(const std::string& b) {
   return Number{chars[k].first, end, digits};
 }
 
+// The last word of a term's first part: the designator of its smallest unit.
+std::string LastWord(const std::string& term) {
+  const std::string first = term.substr(0, term.find(','));
+  const std::size_t blank = first.rfind(' ');
+  return blank == std::string::npos ? first : first.substr(blank + 1);
+}
+
 // The size of the division a term names, by the last word of its first
 // part: 1 Province or Region, 2 City, Prefecture or League, 3 District,
 // County, Banner or New Area, 4 Town, Township, Subdistrict or Sumu.
@@ -285,8 +292,7 @@ int DivisionLevel(const std::string& term) {
       (first.size() >= 9 && first.compare(first.size() - 9, 9, " New Area") == 0)) {
     return 3;
   }
-  const std::size_t blank = first.rfind(' ');
-  const std::string last = blank == std::string::npos ? first : first.substr(blank + 1);
+  const std::string last = LastWord(term);
   static const std::vector<std::pair<std::string, int>> words = {
       {"Province", 1}, {"Region", 1},   {"City", 2},        {"Prefecture", 2},
       {"League", 2},   {"District", 3}, {"County", 3},      {"Banner", 3},
@@ -295,13 +301,6 @@ int DivisionLevel(const std::string& term) {
     if (last == word) return level;
   }
   return 0;
-}
-
-// The last word of a term's first part: the designator of its smallest unit.
-std::string LastWord(const std::string& term) {
-  const std::string first = term.substr(0, term.find(','));
-  const std::size_t blank = first.rfind(' ');
-  return blank == std::string::npos ? first : first.substr(blank + 1);
 }
 
 bool StreetWord(const std::string& word) {
